@@ -1,0 +1,395 @@
+#include "ApiClient.h"
+
+#include "ApiError.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include <QCoro/QCoroNetworkReply>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One manager for the whole program, set up once: system proxy, no cookies, redirects
+// followed, and no way to skip certificate checks.
+QNetworkAccessManager *networkAccess()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        QNetworkProxyFactory::setUseSystemConfiguration(true);
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        manager->setAutoDeleteReplies(false);
+    }
+    return manager;
+}
+
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+// An identifier as one path segment. Strings are percent-encoded so that "/", "?", "#"
+// and friends stay inside the segment; numbers are written as JSON writes them. A bare
+// "." or ".." would be resolved away by URL handling on either side, so such an id is
+// refused before anything is sent.
+QString pathSegment(const QJsonValue &id)
+{
+    QString text;
+    if (id.isString()) {
+        text = id.toString();
+    } else {
+        const QByteArray json = QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact);
+        text = QString::fromUtf8(json.mid(1, json.size() - 2));
+    }
+    if (text == u"."_s || text == u".."_s)
+        throw ApiError(u"invalid_request"_s, 0);
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+// A query value, encoded as a URI component: letters, digits and -_.!~*'() stay.
+QString queryValue(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value, "!~*'()"));
+}
+
+QJsonObject accountBody(const QString &gameName, const QString &tagLine,
+                        const QString &displayName)
+{
+    QJsonObject body{{u"gameName"_s, gameName}, {u"tagLine"_s, tagLine}};
+    if (!displayName.isEmpty())
+        body.insert(u"displayName"_s, displayName);
+    return body;
+}
+
+QCoro::Task<JsonNode> exchange(std::unique_ptr<QNetworkReply, DeleteLater> reply,
+                               std::chrono::milliseconds timeLimit)
+{
+    // The limit covers the whole exchange, not only silence on the wire.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    limit.start(timeLimit);
+
+    co_await reply.get();
+    limit.stop();
+
+    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusAttribute.isValid())
+        throw ApiError::network();
+    const int status = statusAttribute.toInt();
+
+    // An answer cut short by the limit counts as an empty body.
+    const bool cutShort = reply->error() == QNetworkReply::OperationCanceledError;
+    const JsonNode body = cutShort ? JsonNode(QJsonObject()) : JsonNode::parse(reply->readAll());
+
+    if (status < 200 || status > 299) {
+        const JsonNode error = body[u"error"_s];
+        throw ApiError(error.isMissing() ? QString::number(status) : error.toDisplayText(),
+                       status);
+    }
+    co_return body;
+}
+
+} // namespace
+
+ApiClient::ApiClient(QString baseUrl, QString token, std::chrono::milliseconds timeLimit)
+    : m_baseUrl(std::move(baseUrl))
+    , m_token(std::move(token))
+    , m_timeLimit(timeLimit)
+{
+}
+
+ApiClient ApiClient::withToken(QString token) const
+{
+    return ApiClient(m_baseUrl, std::move(token), m_timeLimit);
+}
+
+QCoro::Task<JsonNode> ApiClient::request(QByteArray method, QString path,
+                                         std::optional<QJsonObject> body) const
+{
+    const QUrl url(m_baseUrl + path);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s))
+        throw ApiError::network();
+
+    QNetworkRequest request(url);
+    if (!m_token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
+    QByteArray payload;
+    if (body) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json"_ba);
+        payload = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    }
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        body ? networkAccess()->sendCustomRequest(request, method, payload)
+             : networkAccess()->sendCustomRequest(request, method));
+    co_return co_await exchange(std::move(reply), m_timeLimit);
+}
+
+QCoro::Task<HealthInfo> ApiClient::health() const
+{
+    co_return HealthInfo::fromJson(co_await request("GET", u"/health"_s));
+}
+
+QCoro::Task<ClassCatalog> ApiClient::classes() const
+{
+    co_return ClassCatalog::fromJson(co_await request("GET", u"/v1/content/classes"_s));
+}
+
+QCoro::Task<QList<EssenceKind>> ApiClient::essences() const
+{
+    const JsonNode body = co_await request("GET", u"/v1/content/essences"_s);
+    co_return readList<EssenceKind>(body[u"essences"_s]);
+}
+
+QCoro::Task<LinkResult> ApiClient::link(QString gameName, QString tagLine,
+                                        QString displayName) const
+{
+    co_return LinkResult::fromJson(co_await request(
+        "POST", u"/v1/players/link"_s, accountBody(gameName, tagLine, displayName)));
+}
+
+QCoro::Task<LinkChallenge> ApiClient::linkStart(QString gameName, QString tagLine,
+                                                QString displayName) const
+{
+    co_return LinkChallenge::fromJson(co_await request(
+        "POST", u"/v1/players/link/start"_s, accountBody(gameName, tagLine, displayName)));
+}
+
+QCoro::Task<LinkResult> ApiClient::linkConfirm(QJsonValue challengeId) const
+{
+    // Bodies are built before co_await: GCC 12 miscompiles initializer lists inside it.
+    QJsonObject body{{u"challengeId"_s, challengeId}};
+    co_return LinkResult::fromJson(
+        co_await request("POST", u"/v1/players/link/confirm"_s, std::move(body)));
+}
+
+QCoro::Task<RsoStartResult> ApiClient::rsoStart() const
+{
+    co_return RsoStartResult::fromJson(co_await request("POST", u"/v1/auth/rso/start"_s));
+}
+
+QCoro::Task<RsoPollResult> ApiClient::rsoPoll(QString state) const
+{
+    co_return RsoPollResult::fromJson(
+        co_await request("GET", u"/v1/auth/rso/poll?state="_s + queryValue(state)));
+}
+
+QCoro::Task<Me> ApiClient::me() const
+{
+    co_return Me::fromJson(co_await request("GET", u"/v1/me"_s));
+}
+
+QCoro::Task<JsonNode> ApiClient::exportData() const
+{
+    return request("GET", u"/v1/me/export"_s);
+}
+
+QCoro::Task<JsonNode> ApiClient::deleteAccount() const
+{
+    return request("DELETE", u"/v1/me"_s);
+}
+
+QCoro::Task<JsonNode> ApiClient::logout() const
+{
+    return request("POST", u"/v1/me/logout"_s);
+}
+
+QCoro::Task<JsonNode> ApiClient::setClass(QJsonValue classId) const
+{
+    return request("PUT", u"/v1/me/class"_s, QJsonObject{{u"classId"_s, classId}});
+}
+
+QCoro::Task<JsonNode> ApiClient::sync() const
+{
+    return request("POST", u"/v1/me/sync"_s);
+}
+
+QCoro::Task<QList<Grant>> ApiClient::grants() const
+{
+    const JsonNode body = co_await request("GET", u"/v1/me/grants"_s);
+    co_return readList<Grant>(body[u"grants"_s]);
+}
+
+QCoro::Task<ClaimResult> ApiClient::claimAll() const
+{
+    co_return ClaimResult::fromJson(
+        co_await request("POST", u"/v1/me/grants/claim"_s, QJsonObject()));
+}
+
+QCoro::Task<EquipmentCatalog> ApiClient::equipment() const
+{
+    co_return EquipmentCatalog::fromJson(co_await request("GET", u"/v1/content/equipment"_s));
+}
+
+QCoro::Task<CharacterSheet> ApiClient::character() const
+{
+    co_return CharacterSheet::fromJson(co_await request("GET", u"/v1/me/character"_s));
+}
+
+QCoro::Task<QList<Recipe>> ApiClient::recipes() const
+{
+    const JsonNode body = co_await request("GET", u"/v1/me/forge"_s);
+    co_return readList<Recipe>(body[u"recipes"_s]);
+}
+
+QCoro::Task<JsonNode> ApiClient::craft(QJsonValue baseId, QString rarity) const
+{
+    return request("POST", u"/v1/me/forge/craft"_s,
+                   QJsonObject{{u"baseId"_s, baseId}, {u"rarity"_s, rarity}});
+}
+
+QCoro::Task<JsonNode> ApiClient::upgradeItem(QJsonValue id) const
+{
+    co_return co_await request("POST", u"/v1/me/items/%1/upgrade"_s.arg(pathSegment(id)));
+}
+
+QCoro::Task<JsonNode> ApiClient::equip(QJsonValue id) const
+{
+    co_return co_await request("POST", u"/v1/me/items/%1/equip"_s.arg(pathSegment(id)));
+}
+
+QCoro::Task<JsonNode> ApiClient::unequip(QJsonValue id) const
+{
+    co_return co_await request("POST", u"/v1/me/items/%1/unequip"_s.arg(pathSegment(id)));
+}
+
+QCoro::Task<JsonNode> ApiClient::salvage(QJsonValue id) const
+{
+    co_return co_await request("POST", u"/v1/me/items/%1/salvage"_s.arg(pathSegment(id)));
+}
+
+QCoro::Task<FriendsOverview> ApiClient::friends() const
+{
+    co_return FriendsOverview::fromJson(co_await request("GET", u"/v1/me/friends"_s));
+}
+
+QCoro::Task<StatusResult> ApiClient::addFriend(QString target) const
+{
+    QJsonObject body{{u"target"_s, target}};
+    co_return StatusResult::fromJson(
+        co_await request("POST", u"/v1/me/friends"_s, std::move(body)));
+}
+
+QCoro::Task<JsonNode> ApiClient::acceptFriend(QJsonValue id) const
+{
+    co_return co_await request("POST", u"/v1/me/friends/%1/accept"_s.arg(pathSegment(id)));
+}
+
+QCoro::Task<JsonNode> ApiClient::removeFriend(QJsonValue id) const
+{
+    co_return co_await request("DELETE", u"/v1/me/friends/%1"_s.arg(pathSegment(id)));
+}
+
+QCoro::Task<QList<GuildSummary>> ApiClient::guilds(QString query) const
+{
+    const JsonNode body = co_await request("GET", u"/v1/guilds?query="_s + queryValue(query));
+    co_return readList<GuildSummary>(body[u"guilds"_s]);
+}
+
+QCoro::Task<JsonNode> ApiClient::createGuild(QString name, QString description,
+                                             QString joinPolicy) const
+{
+    return request("POST", u"/v1/guilds"_s,
+                   QJsonObject{{u"name"_s, name},
+                               {u"description"_s, description},
+                               {u"joinPolicy"_s, joinPolicy}});
+}
+
+QCoro::Task<StatusResult> ApiClient::joinGuild(QJsonValue id) const
+{
+    co_return StatusResult::fromJson(
+        co_await request("POST", u"/v1/guilds/%1/join"_s.arg(pathSegment(id))));
+}
+
+QCoro::Task<std::optional<Guild>> ApiClient::myGuild() const
+{
+    const JsonNode body = co_await request("GET", u"/v1/me/guild"_s);
+    const JsonNode guild = body[u"guild"_s];
+    if (!guild.isObject())
+        co_return std::nullopt;
+    co_return Guild::fromJson(guild);
+}
+
+QCoro::Task<JsonNode> ApiClient::updateGuild(GuildChanges changes) const
+{
+    return request("PATCH", u"/v1/me/guild"_s, changes.toJson());
+}
+
+QCoro::Task<JsonNode> ApiClient::leaveGuild() const
+{
+    return request("POST", u"/v1/me/guild/leave"_s);
+}
+
+QCoro::Task<JsonNode> ApiClient::invite(QString target) const
+{
+    return request("POST", u"/v1/me/guild/invites"_s, QJsonObject{{u"target"_s, target}});
+}
+
+QCoro::Task<JsonNode> ApiClient::acceptRequest(QJsonValue playerId) const
+{
+    co_return co_await request(
+        "POST", u"/v1/me/guild/requests/%1/accept"_s.arg(pathSegment(playerId)));
+}
+
+QCoro::Task<JsonNode> ApiClient::declineRequest(QJsonValue playerId) const
+{
+    co_return co_await request("DELETE",
+                               u"/v1/me/guild/requests/%1"_s.arg(pathSegment(playerId)));
+}
+
+QCoro::Task<JsonNode> ApiClient::setRank(QJsonValue id, QString rank) const
+{
+    QJsonObject body{{u"rank"_s, rank}};
+    co_return co_await request("POST", u"/v1/me/guild/members/%1/rank"_s.arg(pathSegment(id)),
+                               std::move(body));
+}
+
+QCoro::Task<JsonNode> ApiClient::makeLeader(QJsonValue id) const
+{
+    co_return co_await request("POST",
+                               u"/v1/me/guild/members/%1/leader"_s.arg(pathSegment(id)));
+}
+
+QCoro::Task<JsonNode> ApiClient::kick(QJsonValue id) const
+{
+    co_return co_await request("DELETE", u"/v1/me/guild/members/%1"_s.arg(pathSegment(id)));
+}
+
+QCoro::Task<JsonNode> ApiClient::donate(QString essence, qint64 amount) const
+{
+    return request("POST", u"/v1/me/guild/donate"_s,
+                   QJsonObject{{u"essence"_s, essence}, {u"amount"_s, amount}});
+}
+
+QCoro::Task<GuildInvitesOverview> ApiClient::myInvites() const
+{
+    co_return GuildInvitesOverview::fromJson(co_await request("GET", u"/v1/me/guild-invites"_s));
+}
+
+QCoro::Task<JsonNode> ApiClient::declineInvite(QJsonValue guildId) const
+{
+    co_return co_await request("DELETE",
+                               u"/v1/me/guild-invites/%1"_s.arg(pathSegment(guildId)));
+}
+
+QCoro::Task<TradeResult> ApiClient::trade(QString from, QString to, qint64 amount) const
+{
+    QJsonObject body{{u"from"_s, from}, {u"to"_s, to}, {u"amount"_s, amount}};
+    co_return TradeResult::fromJson(
+        co_await request("POST", u"/v1/me/essences/trade"_s, std::move(body)));
+}

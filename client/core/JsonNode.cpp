@@ -1,0 +1,215 @@
+#include "JsonNode.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+
+#include <cmath>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString escapePointerToken(QString token)
+{
+    return token.replace(u'~', u"~0"_s).replace(u'/', u"~1"_s);
+}
+
+// Decodes the JSON string literal that starts at `pos` (on its opening quote) and moves
+// `pos` past the closing quote.
+QString readString(const QByteArray &json, qsizetype &pos)
+{
+    const qsizetype start = pos;
+    bool escaped = false;
+    for (++pos; pos < json.size(); ++pos) {
+        const char c = json.at(pos);
+        if (c == '\\') {
+            escaped = true;
+            ++pos;
+        } else if (c == '"') {
+            break;
+        }
+    }
+    ++pos;
+    const QByteArray literal = json.mid(start, pos - start);
+    if (!escaped)
+        return QString::fromUtf8(literal.mid(1, literal.size() - 2));
+    return QJsonDocument::fromJson('[' + literal + ']').array().at(0).toString();
+}
+
+struct Frame {
+    bool isObject = false;
+    QString pointer;
+    qsizetype index = 0;
+    bool expectsKey = true;
+    QString lastKey;
+    QStringList keys;
+
+    QString childPointer() const
+    {
+        return pointer + u'/'
+            + (isObject ? escapePointerToken(lastKey) : QString::number(index));
+    }
+};
+
+} // namespace
+
+std::shared_ptr<const JsonKeyOrder> JsonKeyOrder::scan(const QByteArray &json)
+{
+    auto order = std::make_shared<JsonKeyOrder>();
+    QList<Frame> stack;
+    for (qsizetype pos = 0; pos < json.size();) {
+        const char c = json.at(pos);
+        switch (c) {
+        case '"': {
+            QString text = readString(json, pos);
+            if (!stack.isEmpty() && stack.last().isObject && stack.last().expectsKey) {
+                Frame &top = stack.last();
+                top.expectsKey = false;
+                if (!top.keys.contains(text))
+                    top.keys.append(text);
+                top.lastKey = std::move(text);
+            }
+            continue;
+        }
+        case '{':
+        case '[': {
+            Frame frame;
+            frame.isObject = c == '{';
+            frame.pointer = stack.isEmpty() ? QString() : stack.last().childPointer();
+            stack.append(std::move(frame));
+            break;
+        }
+        case '}':
+        case ']':
+            // Only maps with more than one key have an order worth keeping.
+            if (!stack.isEmpty()) {
+                Frame frame = stack.takeLast();
+                if (frame.isObject && frame.keys.size() > 1)
+                    order->m_keys.insert(frame.pointer, frame.keys);
+            }
+            break;
+        case ',':
+            if (!stack.isEmpty()) {
+                Frame &top = stack.last();
+                if (top.isObject)
+                    top.expectsKey = true;
+                else
+                    ++top.index;
+            }
+            break;
+        default:
+            break;
+        }
+        ++pos;
+    }
+    return order;
+}
+
+JsonNode::JsonNode(QJsonValue value)
+    : m_value(std::move(value))
+{
+}
+
+JsonNode::JsonNode(QJsonValue value, std::shared_ptr<const JsonKeyOrder> order, QString pointer)
+    : m_value(std::move(value))
+    , m_order(std::move(order))
+    , m_pointer(std::move(pointer))
+{
+}
+
+JsonNode JsonNode::parse(const QByteArray &json)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || document.isNull())
+        return JsonNode(QJsonObject());
+    QJsonValue root = document.isObject() ? QJsonValue(document.object())
+                                          : QJsonValue(document.array());
+    return JsonNode(std::move(root), JsonKeyOrder::scan(json), QString());
+}
+
+JsonNode JsonNode::child(QJsonValue value, const QString &token) const
+{
+    if (!m_order)
+        return JsonNode(std::move(value));
+    return JsonNode(std::move(value), m_order, m_pointer + u'/' + token);
+}
+
+JsonNode JsonNode::operator[](const QString &key) const
+{
+    if (!m_value.isObject())
+        return {};
+    return child(m_value.toObject().value(key), escapePointerToken(key));
+}
+
+QList<JsonNode> JsonNode::elements() const
+{
+    QList<JsonNode> result;
+    if (!m_value.isArray())
+        return result;
+    const QJsonArray array = m_value.toArray();
+    result.reserve(array.size());
+    for (qsizetype i = 0; i < array.size(); ++i)
+        result.append(child(array.at(i), QString::number(i)));
+    return result;
+}
+
+QStringList JsonNode::keys() const
+{
+    if (!m_value.isObject())
+        return {};
+    const QJsonObject object = m_value.toObject();
+    if (m_order) {
+        QStringList ordered = m_order->keysAt(m_pointer);
+        if (ordered.size() == object.size())
+            return ordered;
+    }
+    return object.keys();
+}
+
+QString JsonNode::toText(const QString &fallback) const
+{
+    return m_value.isString() ? m_value.toString() : fallback;
+}
+
+double JsonNode::toNumber(double fallback) const
+{
+    return m_value.isDouble() ? m_value.toDouble() : fallback;
+}
+
+qint64 JsonNode::toWhole(qint64 fallback) const
+{
+    if (!m_value.isDouble())
+        return fallback;
+    const QVariant exact = m_value.toVariant();
+    if (exact.typeId() == QMetaType::LongLong)
+        return exact.toLongLong();
+    const double rounded = std::round(m_value.toDouble());
+    constexpr auto limit = static_cast<double>(std::numeric_limits<qint64>::max());
+    if (!std::isfinite(rounded) || std::abs(rounded) >= limit)
+        return fallback;
+    return static_cast<qint64>(rounded);
+}
+
+bool JsonNode::toBool(bool fallback) const
+{
+    return m_value.isBool() ? m_value.toBool() : fallback;
+}
+
+QJsonValue JsonNode::toId() const
+{
+    if (m_value.isString() || m_value.isDouble())
+        return m_value;
+    return QJsonValue(QJsonValue::Null);
+}
+
+QString JsonNode::toDisplayText() const
+{
+    if (m_value.isString())
+        return m_value.toString();
+    const QByteArray array = QJsonDocument(QJsonArray{m_value}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// The order in which a JSON text lists the keys of each of its objects, addressed by
+// JSON Pointer. QJsonObject sorts its keys; views that show a map in the server's order
+// ask this instead.
+class JsonKeyOrder
+{
+public:
+    // `json` must be valid JSON text.
+    static std::shared_ptr<const JsonKeyOrder> scan(const QByteArray &json);
+
+    // The keys of the object at `pointer` in text order, or an empty list if unknown.
+    QStringList keysAt(const QString &pointer) const { return m_keys.value(pointer); }
+
+private:
+    QHash<QString, QStringList> m_keys;
+};
+
+// A read-only view of one value in a JSON answer, with lenient typed accessors:
+// a missing, null or wrongly typed value yields the caller's default and never fails.
+class JsonNode
+{
+public:
+    JsonNode() = default;
+    explicit JsonNode(QJsonValue value);
+
+    // Reads an answer body. Empty or invalid JSON gives an empty object.
+    static JsonNode parse(const QByteArray &json);
+
+    const QJsonValue &value() const { return m_value; }
+    bool isMissing() const { return m_value.isUndefined() || m_value.isNull(); }
+    bool isObject() const { return m_value.isObject(); }
+
+    // The member `key` of an object; a missing node for anything else.
+    JsonNode operator[](const QString &key) const;
+    // The elements of an array; empty for anything else.
+    QList<JsonNode> elements() const;
+    // The keys of an object, in the order of the text it was read from where known.
+    QStringList keys() const;
+
+    QString toText(const QString &fallback = {}) const;
+    double toNumber(double fallback = 0) const;
+    qint64 toWhole(qint64 fallback = 0) const;
+    bool toBool(bool fallback = false) const;
+    // A string or number exactly as received; null for anything else.
+    QJsonValue toId() const;
+    // Any value rendered as text: strings as they are, everything else as compact JSON.
+    QString toDisplayText() const;
+
+private:
+    JsonNode(QJsonValue value, std::shared_ptr<const JsonKeyOrder> order, QString pointer);
+    JsonNode child(QJsonValue value, const QString &token) const;
+
+    QJsonValue m_value = QJsonValue(QJsonValue::Undefined);
+    std::shared_ptr<const JsonKeyOrder> m_order;
+    QString m_pointer;
+};

@@ -1,0 +1,60 @@
+#include "records/ContentRecords.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+Archetype Archetype::fromJson(const JsonNode &node)
+{
+    return {.id = node[u"id"_s].toId(), .name = node[u"name"_s].toText()};
+}
+
+ClassDef ClassDef::fromJson(const JsonNode &node)
+{
+    return {
+        .id = node[u"id"_s].toId(),
+        .name = node[u"name"_s].toText(),
+        .archetype = node[u"archetype"_s].toId(),
+        .position = node[u"position"_s].toText(),
+        .mechanic = node[u"mechanic"_s].toText(),
+        .baseStats = StatValues::fromJson(node[u"baseStats"_s]),
+    };
+}
+
+ClassCatalog ClassCatalog::fromJson(const JsonNode &node)
+{
+    return {
+        .archetypes = readList<Archetype>(node[u"archetypes"_s]),
+        .classes = readList<ClassDef>(node[u"classes"_s]),
+    };
+}
+
+EssenceKind EssenceKind::fromJson(const JsonNode &node)
+{
+    return {
+        .id = node[u"id"_s].toText(),
+        .name = node[u"name"_s].toText(),
+        .source = node[u"source"_s].toText(),
+    };
+}
+
+NamedId NamedId::fromJson(const JsonNode &node)
+{
+    return {.id = node[u"id"_s].toText(), .name = node[u"name"_s].toText()};
+}
+
+QString EquipmentCatalog::nameOf(const QList<NamedId> &list, const QString &id)
+{
+    const auto it = std::find_if(list.cbegin(), list.cend(),
+                                 [&id](const NamedId &entry) { return entry.id == id; });
+    return it == list.cend() ? id : it->name;
+}
+
+EquipmentCatalog EquipmentCatalog::fromJson(const JsonNode &node)
+{
+    const JsonNode equipment = node[u"equipment"_s];
+    return {
+        .slots = readList<SlotDef>(equipment[u"slots"_s]),
+        .rarities = readList<RarityDef>(equipment[u"rarities"_s]),
+    };
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "records/KeyedNumbers.h"
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+struct Archetype {
+    QJsonValue id;
+    QString name;
+
+    static Archetype fromJson(const JsonNode &node);
+};
+
+struct ClassDef {
+    QJsonValue id;
+    QString name;
+    QJsonValue archetype;
+    QString position; // "front", "middle" or "back"
+    QString mechanic;
+    StatValues baseStats;
+
+    static ClassDef fromJson(const JsonNode &node);
+};
+
+struct ClassCatalog {
+    QList<Archetype> archetypes;
+    QList<ClassDef> classes;
+
+    static ClassCatalog fromJson(const JsonNode &node);
+};
+
+struct EssenceKind {
+    QString id;
+    QString name;
+    QString source;
+
+    static EssenceKind fromJson(const JsonNode &node);
+};
+
+// A slot or a rarity: an id and its display name.
+struct NamedId {
+    QString id;
+    QString name;
+
+    static NamedId fromJson(const JsonNode &node);
+};
+using SlotDef = NamedId;
+using RarityDef = NamedId;
+
+struct EquipmentCatalog {
+    QList<SlotDef> slots;
+    QList<RarityDef> rarities;
+
+    // The display name of a slot or rarity id; the id itself when the list lacks it.
+    static QString nameOf(const QList<NamedId> &list, const QString &id);
+    static EquipmentCatalog fromJson(const JsonNode &node);
+};
