@@ -63,8 +63,7 @@ QString queryValue(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value, "!~*'()"));
 }
 
-QJsonObject accountBody(const QString &gameName, const QString &tagLine,
-                        const QString &displayName)
+QJsonObject accountBody(const QString &gameName, const QString &tagLine, const QString &displayName)
 {
     QJsonObject body{{u"gameName"_s, gameName}, {u"tagLine"_s, tagLine}};
     if (!displayName.isEmpty())
@@ -95,8 +94,7 @@ QCoro::Task<JsonNode> exchange(std::unique_ptr<QNetworkReply, DeleteLater> reply
 
     if (status < 200 || status > 299) {
         const JsonNode error = body[u"error"_s];
-        throw ApiError(error.isMissing() ? QString::number(status) : error.toDisplayText(),
-                       status);
+        throw ApiError(error.isMissing() ? QString::number(status) : error.toDisplayText(), status);
     }
     co_return body;
 }
@@ -159,8 +157,8 @@ QCoro::Task<QList<EssenceKind>> ApiClient::essences() const
 QCoro::Task<LinkResult> ApiClient::link(QString gameName, QString tagLine,
                                         QString displayName) const
 {
-    co_return LinkResult::fromJson(co_await request(
-        "POST", u"/v1/players/link"_s, accountBody(gameName, tagLine, displayName)));
+    co_return LinkResult::fromJson(co_await request("POST", u"/v1/players/link"_s,
+                                                    accountBody(gameName, tagLine, displayName)));
 }
 
 QCoro::Task<LinkChallenge> ApiClient::linkStart(QString gameName, QString tagLine,
@@ -342,14 +340,13 @@ QCoro::Task<JsonNode> ApiClient::invite(QString target) const
 
 QCoro::Task<JsonNode> ApiClient::acceptRequest(QJsonValue playerId) const
 {
-    co_return co_await request(
-        "POST", u"/v1/me/guild/requests/%1/accept"_s.arg(pathSegment(playerId)));
+    co_return co_await request("POST",
+                               u"/v1/me/guild/requests/%1/accept"_s.arg(pathSegment(playerId)));
 }
 
 QCoro::Task<JsonNode> ApiClient::declineRequest(QJsonValue playerId) const
 {
-    co_return co_await request("DELETE",
-                               u"/v1/me/guild/requests/%1"_s.arg(pathSegment(playerId)));
+    co_return co_await request("DELETE", u"/v1/me/guild/requests/%1"_s.arg(pathSegment(playerId)));
 }
 
 QCoro::Task<JsonNode> ApiClient::setRank(QJsonValue id, QString rank) const
@@ -361,8 +358,7 @@ QCoro::Task<JsonNode> ApiClient::setRank(QJsonValue id, QString rank) const
 
 QCoro::Task<JsonNode> ApiClient::makeLeader(QJsonValue id) const
 {
-    co_return co_await request("POST",
-                               u"/v1/me/guild/members/%1/leader"_s.arg(pathSegment(id)));
+    co_return co_await request("POST", u"/v1/me/guild/members/%1/leader"_s.arg(pathSegment(id)));
 }
 
 QCoro::Task<JsonNode> ApiClient::kick(QJsonValue id) const
@@ -383,8 +379,7 @@ QCoro::Task<GuildInvitesOverview> ApiClient::myInvites() const
 
 QCoro::Task<JsonNode> ApiClient::declineInvite(QJsonValue guildId) const
 {
-    co_return co_await request("DELETE",
-                               u"/v1/me/guild-invites/%1"_s.arg(pathSegment(guildId)));
+    co_return co_await request("DELETE", u"/v1/me/guild-invites/%1"_s.arg(pathSegment(guildId)));
 }
 
 QCoro::Task<TradeResult> ApiClient::trade(QString from, QString to, qint64 amount) const

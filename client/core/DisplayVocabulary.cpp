@@ -24,19 +24,13 @@ QString LabelTable::text(const QString &value) const
 namespace {
 
 constexpr LabelEntry gameModeRows[] = {
-    {u"SR", u"Summoner's Rift"},
-    {u"ARAM", u"ARAM"},
-    {u"ARENA", u"Arena"},
-    {u"TFT", u"TFT"},
+    {u"SR", u"Summoner's Rift"},  {u"ARAM", u"ARAM"}, {u"ARENA", u"Arena"}, {u"TFT", u"TFT"},
     {u"OTHER", u"Anderer Modus"},
 };
 
 constexpr LabelEntry roleRows[] = {
-    {u"TOP", u"Top"},
-    {u"JUNGLE", u"Jungle"},
-    {u"MIDDLE", u"Mid"},
-    {u"BOTTOM", u"ADC"},
-    {u"UTILITY", u"Support"},
+    {u"TOP", u"Top"},    {u"JUNGLE", u"Jungle"},   {u"MIDDLE", u"Mid"},
+    {u"BOTTOM", u"ADC"}, {u"UTILITY", u"Support"},
 };
 
 constexpr LabelEntry positionRows[] = {
@@ -46,19 +40,14 @@ constexpr LabelEntry positionRows[] = {
 };
 
 constexpr LabelEntry statRows[] = {
-    {u"hp", u"Leben"},
-    {u"attack", u"Angriff"},
-    {u"magic", u"Magie"},
-    {u"defense", u"Abwehr"},
-    {u"speed", u"Tempo"},
+    {u"hp", u"Leben"},       {u"attack", u"Angriff"}, {u"magic", u"Magie"},
+    {u"defense", u"Abwehr"}, {u"speed", u"Tempo"},
 };
 
 // The character sheet and the forge say "Verteidigung" where the class picker says "Abwehr".
 constexpr LabelEntry characterStatRows[] = {
-    {u"hp", u"Leben"},
-    {u"attack", u"Angriff"},
-    {u"magic", u"Magie"},
-    {u"defense", u"Verteidigung"},
+    {u"hp", u"Leben"},    {u"attack", u"Angriff"},
+    {u"magic", u"Magie"}, {u"defense", u"Verteidigung"},
     {u"speed", u"Tempo"},
 };
 
@@ -79,7 +68,7 @@ constexpr LabelEntry contributionRows[] = {
     {u"match", u"Match-Anteil"},
 };
 
-constexpr qint64 msPerMinute = 60 * 1000;
+constexpr qint64 msPerMinute = qint64(60) * 1000;
 constexpr qint64 freshLimitMs = 15 * msPerMinute;
 
 // Rounds numerator / denominator to the nearest whole number, halves up, for any sign

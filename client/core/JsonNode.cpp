@@ -49,8 +49,7 @@ struct Frame {
 
     QString childPointer() const
     {
-        return pointer + u'/'
-            + (isObject ? escapePointerToken(lastKey) : QString::number(index));
+        return pointer + u'/' + (isObject ? escapePointerToken(lastKey) : QString::number(index));
     }
 };
 
@@ -126,8 +125,8 @@ JsonNode JsonNode::parse(const QByteArray &json)
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || document.isNull())
         return JsonNode(QJsonObject());
-    QJsonValue root = document.isObject() ? QJsonValue(document.object())
-                                          : QJsonValue(document.array());
+    QJsonValue root
+        = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
     return JsonNode(std::move(root), JsonKeyOrder::scan(json), QString());
 }
 

@@ -121,11 +121,10 @@ bool ScriptedHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSo
         if (answer.delay.count() <= 0) {
             respond(socket, answer);
         } else {
-            QTimer::singleShot(answer.delay, socket,
-                               [socket = QPointer(socket), answer] {
-                                   if (socket)
-                                       respond(socket, answer);
-                               });
+            QTimer::singleShot(answer.delay, socket, [socket = QPointer(socket), answer] {
+                if (socket)
+                    respond(socket, answer);
+            });
         }
         break;
     }

@@ -15,8 +15,7 @@ namespace TaskWaiter {
 
 namespace detail {
 
-template<typename T>
-using Slot = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+template<typename T> using Slot = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
 
 template<typename T>
 QCoro::Task<> capture(QCoro::Task<T> task, std::optional<Slot<T>> &result,
@@ -38,8 +37,7 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::optional<Slot<T>> &result,
 
 } // namespace detail
 
-template<typename T>
-T wait(QCoro::Task<T> task)
+template<typename T> T wait(QCoro::Task<T> task)
 {
     QEventLoop loop;
     bool done = false;

@@ -15,23 +15,20 @@ using namespace std::chrono_literals;
 
 namespace {
 
-template<typename T>
-QCoro::Task<void> discard(QCoro::Task<T> task)
+template<typename T> QCoro::Task<void> discard(QCoro::Task<T> task)
 {
     co_await std::move(task);
 }
 
 using Call = std::function<QCoro::Task<void>(const ApiClient &)>;
 
-template<typename Operation>
-Call call(Operation operation)
+template<typename Operation> Call call(Operation operation)
 {
     return [operation](const ApiClient &client) { return discard(operation(client)); };
 }
 
 // Runs the task to its end and hands back its ApiError, if it failed with one.
-template<typename T>
-std::optional<ApiError> failureOf(QCoro::Task<T> task)
+template<typename T> std::optional<ApiError> failureOf(QCoro::Task<T> task)
 {
     try {
         TaskWaiter::wait(std::move(task));
@@ -42,8 +39,8 @@ std::optional<ApiError> failureOf(QCoro::Task<T> task)
 }
 
 const QByteArray NoBody = QByteArray();
-const QString NetworkMessage =
-    u"Server nicht erreichbar. Läuft er, und ist API_BIND in der .env gesetzt?"_s;
+const QString NetworkMessage
+    = u"Server nicht erreichbar. Läuft er, und ist API_BIND in der .env gesetzt?"_s;
 
 } // namespace
 
@@ -67,38 +64,48 @@ void addRequestShapeRows()
     };
 
     row("health", call([](auto &c) { return c.health(); }), "GET", u"/health"_s, NoBody);
-    row("classes", call([](auto &c) { return c.classes(); }), "GET", u"/v1/content/classes"_s, NoBody);
-    row("essences", call([](auto &c) { return c.essences(); }), "GET", u"/v1/content/essences"_s, NoBody);
+    row("classes", call([](auto &c) { return c.classes(); }), "GET", u"/v1/content/classes"_s,
+        NoBody);
+    row("essences", call([](auto &c) { return c.essences(); }), "GET", u"/v1/content/essences"_s,
+        NoBody);
     row("link", call([](auto &c) { return c.link(u"Name"_s, u"EUW"_s, u"Held"_s); }), "POST",
         u"/v1/players/link"_s, R"({"displayName":"Held","gameName":"Name","tagLine":"EUW"})");
-    row("link without display name", call([](auto &c) { return c.link(u"Name"_s, u"EUW"_s, QString()); }),
-        "POST", u"/v1/players/link"_s, R"({"gameName":"Name","tagLine":"EUW"})");
+    row("link without display name",
+        call([](auto &c) { return c.link(u"Name"_s, u"EUW"_s, QString()); }), "POST",
+        u"/v1/players/link"_s, R"({"gameName":"Name","tagLine":"EUW"})");
     row("linkStart", call([](auto &c) { return c.linkStart(u"Name"_s, u"EUW"_s, u""_s); }), "POST",
         u"/v1/players/link/start"_s, R"({"gameName":"Name","tagLine":"EUW"})");
     row("linkConfirm string id", call([](auto &c) { return c.linkConfirm(QJsonValue(u"007"_s)); }),
         "POST", u"/v1/players/link/confirm"_s, R"({"challengeId":"007"})");
     row("linkConfirm number id", call([](auto &c) { return c.linkConfirm(QJsonValue(7)); }), "POST",
         u"/v1/players/link/confirm"_s, R"({"challengeId":7})");
-    row("rsoStart", call([](auto &c) { return c.rsoStart(); }), "POST", u"/v1/auth/rso/start"_s, NoBody);
+    row("rsoStart", call([](auto &c) { return c.rsoStart(); }), "POST", u"/v1/auth/rso/start"_s,
+        NoBody);
     row("rsoPoll", call([](auto &c) { return c.rsoPoll(u"a b&c/d=é"_s); }), "GET",
         u"/v1/auth/rso/poll?state=a%20b%26c%2Fd%3D%C3%A9"_s, NoBody);
     row("me", call([](auto &c) { return c.me(); }), "GET", u"/v1/me"_s, NoBody);
-    row("exportData", call([](auto &c) { return c.exportData(); }), "GET", u"/v1/me/export"_s, NoBody);
-    row("deleteAccount", call([](auto &c) { return c.deleteAccount(); }), "DELETE", u"/v1/me"_s, NoBody);
+    row("exportData", call([](auto &c) { return c.exportData(); }), "GET", u"/v1/me/export"_s,
+        NoBody);
+    row("deleteAccount", call([](auto &c) { return c.deleteAccount(); }), "DELETE", u"/v1/me"_s,
+        NoBody);
     row("logout", call([](auto &c) { return c.logout(); }), "POST", u"/v1/me/logout"_s, NoBody);
     row("setClass", call([](auto &c) { return c.setClass(QJsonValue(u"mage"_s)); }), "PUT",
         u"/v1/me/class"_s, R"({"classId":"mage"})");
     row("sync", call([](auto &c) { return c.sync(); }), "POST", u"/v1/me/sync"_s, NoBody);
     row("grants", call([](auto &c) { return c.grants(); }), "GET", u"/v1/me/grants"_s, NoBody);
-    row("claimAll", call([](auto &c) { return c.claimAll(); }), "POST", u"/v1/me/grants/claim"_s, "{}");
-    row("equipment", call([](auto &c) { return c.equipment(); }), "GET", u"/v1/content/equipment"_s, NoBody);
-    row("character", call([](auto &c) { return c.character(); }), "GET", u"/v1/me/character"_s, NoBody);
+    row("claimAll", call([](auto &c) { return c.claimAll(); }), "POST", u"/v1/me/grants/claim"_s,
+        "{}");
+    row("equipment", call([](auto &c) { return c.equipment(); }), "GET", u"/v1/content/equipment"_s,
+        NoBody);
+    row("character", call([](auto &c) { return c.character(); }), "GET", u"/v1/me/character"_s,
+        NoBody);
     row("recipes", call([](auto &c) { return c.recipes(); }), "GET", u"/v1/me/forge"_s, NoBody);
     row("craft", call([](auto &c) { return c.craft(QJsonValue(3), u"epic"_s); }), "POST",
         u"/v1/me/forge/craft"_s, R"({"baseId":3,"rarity":"epic"})");
     row("upgradeItem", call([id](auto &c) { return c.upgradeItem(id); }), "POST",
         u"/v1/me/items/it-7_x/upgrade"_s, NoBody);
-    row("equip", call([id](auto &c) { return c.equip(id); }), "POST", u"/v1/me/items/it-7_x/equip"_s, NoBody);
+    row("equip", call([id](auto &c) { return c.equip(id); }), "POST",
+        u"/v1/me/items/it-7_x/equip"_s, NoBody);
     row("unequip", call([number](auto &c) { return c.unequip(number); }), "POST",
         u"/v1/me/items/42/unequip"_s, NoBody);
     row("salvage", call([id](auto &c) { return c.salvage(id); }), "POST",
@@ -112,18 +119,22 @@ void addRequestShapeRows()
         u"/v1/me/friends/42"_s, NoBody);
     row("guilds", call([](auto &c) { return c.guilds(u"Drachen & Co"_s); }), "GET",
         u"/v1/guilds?query=Drachen%20%26%20Co"_s, NoBody);
-    row("guilds keeps unreserved marks", call([](auto &c) { return c.guilds(u"a-_.!~*'()b"_s); }), "GET",
-        u"/v1/guilds?query=a-_.!~*'()b"_s, NoBody);
-    row("guilds without query", call([](auto &c) { return c.guilds(); }), "GET", u"/v1/guilds?query="_s, NoBody);
-    row("createGuild", call([](auto &c) { return c.createGuild(u"Drachen"_s, u"Wir"_s, u"open"_s); }),
-        "POST", u"/v1/guilds"_s, R"({"description":"Wir","joinPolicy":"open","name":"Drachen"})");
+    row("guilds keeps unreserved marks", call([](auto &c) { return c.guilds(u"a-_.!~*'()b"_s); }),
+        "GET", u"/v1/guilds?query=a-_.!~*'()b"_s, NoBody);
+    row("guilds without query", call([](auto &c) { return c.guilds(); }), "GET",
+        u"/v1/guilds?query="_s, NoBody);
+    row("createGuild",
+        call([](auto &c) { return c.createGuild(u"Drachen"_s, u"Wir"_s, u"open"_s); }), "POST",
+        u"/v1/guilds"_s, R"({"description":"Wir","joinPolicy":"open","name":"Drachen"})");
     row("joinGuild", call([number](auto &c) { return c.joinGuild(number); }), "POST",
         u"/v1/guilds/42/join"_s, NoBody);
     row("myGuild", call([](auto &c) { return c.myGuild(); }), "GET", u"/v1/me/guild"_s, NoBody);
-    row("updateGuild",
-        call([](auto &c) { return c.updateGuild({.description = u"Neu"_s, .joinPolicy = u"invite"_s}); }),
+    row("updateGuild", call([](auto &c) {
+            return c.updateGuild({.description = u"Neu"_s, .joinPolicy = u"invite"_s});
+        }),
         "PATCH", u"/v1/me/guild"_s, R"({"description":"Neu","joinPolicy":"invite"})");
-    row("leaveGuild", call([](auto &c) { return c.leaveGuild(); }), "POST", u"/v1/me/guild/leave"_s, NoBody);
+    row("leaveGuild", call([](auto &c) { return c.leaveGuild(); }), "POST", u"/v1/me/guild/leave"_s,
+        NoBody);
     row("invite", call([](auto &c) { return c.invite(u"Held#EUW"_s); }), "POST",
         u"/v1/me/guild/invites"_s, R"({"target":"Held#EUW"})");
     row("acceptRequest", call([id](auto &c) { return c.acceptRequest(id); }), "POST",
@@ -134,10 +145,12 @@ void addRequestShapeRows()
         u"/v1/me/guild/members/it-7_x/rank"_s, R"({"rank":"officer"})");
     row("makeLeader", call([id](auto &c) { return c.makeLeader(id); }), "POST",
         u"/v1/me/guild/members/it-7_x/leader"_s, NoBody);
-    row("kick", call([id](auto &c) { return c.kick(id); }), "DELETE", u"/v1/me/guild/members/it-7_x"_s, NoBody);
+    row("kick", call([id](auto &c) { return c.kick(id); }), "DELETE",
+        u"/v1/me/guild/members/it-7_x"_s, NoBody);
     row("donate", call([](auto &c) { return c.donate(u"arkan"_s, 12); }), "POST",
         u"/v1/me/guild/donate"_s, R"({"amount":12,"essence":"arkan"})");
-    row("myInvites", call([](auto &c) { return c.myInvites(); }), "GET", u"/v1/me/guild-invites"_s, NoBody);
+    row("myInvites", call([](auto &c) { return c.myInvites(); }), "GET", u"/v1/me/guild-invites"_s,
+        NoBody);
     row("declineInvite", call([number](auto &c) { return c.declineInvite(number); }), "DELETE",
         u"/v1/me/guild-invites/42"_s, NoBody);
     row("trade", call([](auto &c) { return c.trade(u"eisen"_s, u"wild"_s, 10); }), "POST",
@@ -229,11 +242,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
 
         QTest::newRow("slash") << QJsonValue(u"a/../b"_s) << u"/v1/me/items/a%2F..%2Fb/equip"_s;
-        QTest::newRow("query and fragment") << QJsonValue(u"x?y=1#z"_s) << u"/v1/me/items/x%3Fy%3D1%23z/equip"_s;
-        QTest::newRow("percent and blank") << QJsonValue(u"5% off"_s) << u"/v1/me/items/5%25%20off/equip"_s;
+        QTest::newRow("query and fragment")
+            << QJsonValue(u"x?y=1#z"_s) << u"/v1/me/items/x%3Fy%3D1%23z/equip"_s;
+        QTest::newRow("percent and blank")
+            << QJsonValue(u"5% off"_s) << u"/v1/me/items/5%25%20off/equip"_s;
         QTest::newRow("dots inside") << QJsonValue(u"a..b"_s) << u"/v1/me/items/a..b/equip"_s;
         QTest::newRow("leading zeros") << QJsonValue(u"007"_s) << u"/v1/me/items/007/equip"_s;
-        QTest::newRow("large number") << QJsonValue(qint64(9007199254740993)) << u"/v1/me/items/9007199254740993/equip"_s;
+        QTest::newRow("large number")
+            << QJsonValue(qint64(9007199254740993)) << u"/v1/me/items/9007199254740993/equip"_s;
     }
 
     void idsStayInsideTheirSegment()
@@ -262,30 +278,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
 
-        QTest::newRow("code from body") << ScriptedAnswer::json(429, R"({"error":"Too Many Requests"})")
-                                        << u"Too Many Requests"_s << 429
-                                        << u"Zu viele Anfragen. Bitte eine Minute warten."_s;
-        QTest::newRow("server fault") << ScriptedAnswer::json(500, R"({"error":"internal_error","detail":1})")
-                                      << u"internal_error"_s << 500
-                                      << u"Fehler auf dem Server. Logs prüfen: docker compose logs api"_s;
+        QTest::newRow("code from body")
+            << ScriptedAnswer::json(429, R"({"error":"Too Many Requests"})")
+            << u"Too Many Requests"_s << 429 << u"Zu viele Anfragen. Bitte eine Minute warten."_s;
+        QTest::newRow("server fault")
+            << ScriptedAnswer::json(500, R"({"error":"internal_error","detail":1})")
+            << u"internal_error"_s << 500
+            << u"Fehler auf dem Server. Logs prüfen: docker compose logs api"_s;
         ScriptedAnswer html = ScriptedAnswer::json(404, "<html><body>Not Found</body></html>");
         html.contentType = "text/html";
-        QTest::newRow("html body") << html << u"404"_s << 404 << u"Unerwarteter Fehler (404, Status 404)"_s;
-        QTest::newRow("object without code") << ScriptedAnswer::json(502, R"({"message":"bad"})") << u"502"_s
-                                             << 502 << u"Unerwarteter Fehler (502, Status 502)"_s;
-        QTest::newRow("null code") << ScriptedAnswer::json(400, R"({"error":null})") << u"400"_s << 400
-                                   << u"Unerwarteter Fehler (400, Status 400)"_s;
-        QTest::newRow("numeric code") << ScriptedAnswer::json(409, R"({"error":17})") << u"17"_s << 409
-                                      << u"Unerwarteter Fehler (17, Status 409)"_s;
-        QTest::newRow("array body") << ScriptedAnswer::json(403, R"(["forbidden"])") << u"403"_s << 403
-                                    << u"Unerwarteter Fehler (403, Status 403)"_s;
-        QTest::newRow("rejected token") << ScriptedAnswer::json(401, R"({"error":"unauthorized"})")
-                                        << u"unauthorized"_s << 401
-                                        << u"Anmeldung abgelaufen. Bitte neu verbinden."_s;
-        QTest::newRow("connection closed") << ScriptedAnswer::closeConnection() << u"network"_s << 0
-                                           << NetworkMessage;
-        QTest::newRow("never answers") << ScriptedAnswer::neverAnswer() << u"network"_s << 0
-                                       << NetworkMessage;
+        QTest::newRow("html body")
+            << html << u"404"_s << 404 << u"Unerwarteter Fehler (404, Status 404)"_s;
+        QTest::newRow("object without code")
+            << ScriptedAnswer::json(502, R"({"message":"bad"})") << u"502"_s << 502
+            << u"Unerwarteter Fehler (502, Status 502)"_s;
+        QTest::newRow("null code") << ScriptedAnswer::json(400, R"({"error":null})") << u"400"_s
+                                   << 400 << u"Unerwarteter Fehler (400, Status 400)"_s;
+        QTest::newRow("numeric code") << ScriptedAnswer::json(409, R"({"error":17})") << u"17"_s
+                                      << 409 << u"Unerwarteter Fehler (17, Status 409)"_s;
+        QTest::newRow("array body") << ScriptedAnswer::json(403, R"(["forbidden"])") << u"403"_s
+                                    << 403 << u"Unerwarteter Fehler (403, Status 403)"_s;
+        QTest::newRow("rejected token")
+            << ScriptedAnswer::json(401, R"({"error":"unauthorized"})") << u"unauthorized"_s << 401
+            << u"Anmeldung abgelaufen. Bitte neu verbinden."_s;
+        QTest::newRow("connection closed")
+            << ScriptedAnswer::closeConnection() << u"network"_s << 0 << NetworkMessage;
+        QTest::newRow("never answers")
+            << ScriptedAnswer::neverAnswer() << u"network"_s << 0 << NetworkMessage;
         ScriptedAnswer late = ScriptedAnswer::json(200, "{}");
         late.delay = 2s;
         QTest::newRow("answer after the limit") << late << u"network"_s << 0 << NetworkMessage;
@@ -356,8 +375,9 @@ private Q_SLOTS:
 
     void resultFieldIsRead()
     {
-        m_server->script("GET", u"/v1/me/guild"_s,
-                         ScriptedAnswer::json(200, R"({"guild":{"name":"Drachen","myRank":"leader"}})"));
+        m_server->script(
+            "GET", u"/v1/me/guild"_s,
+            ScriptedAnswer::json(200, R"({"guild":{"name":"Drachen","myRank":"leader"}})"));
         const auto guild = TaskWaiter::wait(client().myGuild());
         QVERIFY(guild);
         QCOMPARE(guild->name, u"Drachen"_s);
@@ -369,7 +389,8 @@ private Q_SLOTS:
         ScriptedAnswer moved = ScriptedAnswer::json(307, {});
         moved.headers = {{"Location", "/v2/me"}};
         m_server->script("GET", u"/v1/me"_s, moved);
-        m_server->script("GET", u"/v2/me"_s, ScriptedAnswer::json(200, R"({"displayName":"Held"})"));
+        m_server->script("GET", u"/v2/me"_s,
+                         ScriptedAnswer::json(200, R"({"displayName":"Held"})"));
 
         QCOMPARE(TaskWaiter::wait(client().me()).displayName, u"Held"_s);
         QCOMPARE(m_server->requests().size(), 2);

@@ -23,24 +23,20 @@ QString ago(qint64 ms)
 const LabelTable *tableNamed(const QString &name)
 {
     static const QHash<QString, const LabelTable *> tables{
-        {u"GameMode"_s, &GameModeLabels},
-        {u"Role"_s, &RoleLabels},
-        {u"Position"_s, &PositionLabels},
-        {u"Stat"_s, &StatLabels},
-        {u"CharacterStat"_s, &CharacterStatLabels},
-        {u"Rank"_s, &RankLabels},
-        {u"JoinPolicy"_s, &JoinPolicyLabels},
-        {u"Contribution"_s, &ContributionLabels},
+        {u"GameMode"_s, &GameModeLabels},           {u"Role"_s, &RoleLabels},
+        {u"Position"_s, &PositionLabels},           {u"Stat"_s, &StatLabels},
+        {u"CharacterStat"_s, &CharacterStatLabels}, {u"Rank"_s, &RankLabels},
+        {u"JoinPolicy"_s, &JoinPolicyLabels},       {u"Contribution"_s, &ContributionLabels},
     };
     return tables.value(name);
 }
 
-const QString sentenceTftGood =
-    u"Deine Taktik hat sich ausgezahlt – die Taktik-Halle sammelt neue Kraft."_s;
+const QString sentenceTftGood
+    = u"Deine Taktik hat sich ausgezahlt – die Taktik-Halle sammelt neue Kraft."_s;
 const QString sentenceTftOther = u"Auch aus dieser Runde zieht die Taktik-Halle Erkenntnisse."_s;
 const QString sentenceStrong = u"Eine starke Partie – deine Helden spüren den Rückenwind."_s;
-const QString sentenceDefeat =
-    u"Nicht jede Schlacht wird gewonnen, aber jede hinterlässt Spuren."_s;
+const QString sentenceDefeat
+    = u"Nicht jede Schlacht wird gewonnen, aber jede hinterlässt Spuren."_s;
 const QString sentenceDefault = u"Ein weiteres Kapitel deiner Geschichte ist geschrieben."_s;
 
 } // namespace
@@ -63,11 +59,9 @@ private Q_SLOTS:
         QTest::newRow("30 s") << ago(30 * second) << u"vor 1 Min."_s;
         QTest::newRow("89.999 s") << ago(90 * second - 1) << u"vor 1 Min."_s;
         QTest::newRow("90 s") << ago(90 * second) << u"vor 2 Min."_s;
-        QTest::newRow("59 min 29.999 s")
-            << ago(59 * minute + 30 * second - 1) << u"vor 59 Min."_s;
+        QTest::newRow("59 min 29.999 s") << ago(59 * minute + 30 * second - 1) << u"vor 59 Min."_s;
         QTest::newRow("59 min 30 s") << ago(59 * minute + 30 * second) << u"vor 1 Std."_s;
-        QTest::newRow("89 min 29.999 s")
-            << ago(89 * minute + 30 * second - 1) << u"vor 1 Std."_s;
+        QTest::newRow("89 min 29.999 s") << ago(89 * minute + 30 * second - 1) << u"vor 1 Std."_s;
         QTest::newRow("89 min 30 s") << ago(89 * minute + 30 * second) << u"vor 2 Std."_s;
         QTest::newRow("23 h 29 min 29.999 s")
             << ago(23 * hour + 29 * minute + 30 * second - 1) << u"vor 23 Std."_s;
@@ -269,8 +263,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("mode without role") << u"ARENA"_s << QString() << u"Arena"_s;
-        QTest::newRow("mode and role")
-            << u"SR"_s << u"UTILITY"_s << u"Summoner's Rift · Support"_s;
+        QTest::newRow("mode and role") << u"SR"_s << u"UTILITY"_s << u"Summoner's Rift · Support"_s;
         QTest::newRow("unknown mode: raw") << u"URF"_s << u"TOP"_s << u"URF · Top"_s;
         QTest::newRow("unknown role left out") << u"ARAM"_s << u"NONE"_s << u"ARAM"_s;
         QTest::newRow("no mode, known role") << QString() << u"UTILITY"_s << u"Support"_s;

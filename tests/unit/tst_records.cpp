@@ -47,15 +47,17 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("id");
         QTest::addColumn<bool>("hasClass");
 
-        QTest::newRow("string with zeros") << R"({"classId":"007"})"_ba << QJsonValue(u"007"_s) << true;
+        QTest::newRow("string with zeros")
+            << R"({"classId":"007"})"_ba << QJsonValue(u"007"_s) << true;
         QTest::newRow("number") << R"({"classId":7})"_ba << QJsonValue(7) << true;
         QTest::newRow("zero") << R"({"classId":0})"_ba << QJsonValue(0) << true;
-        QTest::newRow("big number") << R"({"classId":9007199254740993})"_ba
-                                    << QJsonValue(qint64(9007199254740993)) << true;
+        QTest::newRow("big number")
+            << R"({"classId":9007199254740993})"_ba << QJsonValue(qint64(9007199254740993)) << true;
         QTest::newRow("empty") << R"({"classId":""})"_ba << QJsonValue(u""_s) << false;
         QTest::newRow("null") << R"({"classId":null})"_ba << QJsonValue(QJsonValue::Null) << false;
         QTest::newRow("missing") << "{}"_ba << QJsonValue(QJsonValue::Null) << false;
-        QTest::newRow("wrong type") << R"({"classId":true})"_ba << QJsonValue(QJsonValue::Null) << false;
+        QTest::newRow("wrong type")
+            << R"({"classId":true})"_ba << QJsonValue(QJsonValue::Null) << false;
     }
 
     void identifiersKeepTypeAndValue()
@@ -69,7 +71,9 @@ private Q_SLOTS:
         QCOMPARE(me.hasClass(), hasClass);
         // Written back, the id is what came in.
         if (!id.isNull())
-            QCOMPARE(QJsonDocument(QJsonObject{{u"classId"_s, me.classId}}).toJson(QJsonDocument::Compact), json);
+            QCOMPARE(QJsonDocument(QJsonObject{{u"classId"_s, me.classId}})
+                         .toJson(QJsonDocument::Compact),
+                     json);
     }
 
     // Maps keep the order in which the server listed them, also deep inside lists.
@@ -91,12 +95,13 @@ private Q_SLOTS:
         QCOMPARE(sheet.inventory.at(1).salvageValue.keys(), (QStringList{u"zz/x"_s, u"a~b"_s}));
         QCOMPARE(sheet.stats.total.keys(), (QStringList{u"speed"_s, u"hp"_s, u"attack"_s}));
 
-        const Guild guild = Guild::fromJson(parse(R"({"treasury": {"wild": 1, "eisen": 2, "arkan": 3}})"));
+        const Guild guild
+            = Guild::fromJson(parse(R"({"treasury": {"wild": 1, "eisen": 2, "arkan": 3}})"));
         QCOMPARE(guild.treasury.keys(), (QStringList{u"wild"_s, u"eisen"_s, u"arkan"_s}));
 
         // Keys with escapes and text that looks like structure do not confuse the order.
-        const JsonNode tricky =
-            parse("{\"m\": {\"z\\\"}\": 1, \"\\u00e4\": 2, \"a\": \"{\\\"q\\\":[1,2]}\", \"b\": 4}}");
+        const JsonNode tricky = parse(
+            "{\"m\": {\"z\\\"}\": 1, \"\\u00e4\": 2, \"a\": \"{\\\"q\\\":[1,2]}\", \"b\": 4}}");
         QCOMPARE(tricky[u"m"_s].keys(), (QStringList{u"z\"}"_s, u"ä"_s, u"a"_s, u"b"_s}));
     }
 
@@ -122,8 +127,9 @@ private Q_SLOTS:
         const RsoPollResult done = RsoPollResult::fromJson(parse(R"({"status": "done"})"));
         QVERIFY(done.token.isEmpty());
         QCOMPARE(RsoPollResult::fromJson(parse(R"({"status":"failed"})")).error, u"rso_failed"_s);
-        QCOMPARE(RsoPollResult::fromJson(parse(R"({"status":"failed","error":"rso_denied"})")).error,
-                 u"rso_denied"_s);
+        QCOMPARE(
+            RsoPollResult::fromJson(parse(R"({"status":"failed","error":"rso_denied"})")).error,
+            u"rso_denied"_s);
 
         const QList<LedgerEntry> ledger = readList<LedgerEntry>(parse(R"([
             {"id": 1, "player": null, "reason": "donation", "amount": -4},
@@ -134,7 +140,8 @@ private Q_SLOTS:
         QCOMPARE(ledger.at(0).amount, -4);
         QCOMPARE(ledger.at(1).player, std::optional<QString>(u"Held"_s));
 
-        const GuildSummary full = GuildSummary::fromJson(parse(R"({"members": 20, "maxMembers": 20})"));
+        const GuildSummary full
+            = GuildSummary::fromJson(parse(R"({"members": 20, "maxMembers": 20})"));
         QVERIFY(full.isFull());
     }
 

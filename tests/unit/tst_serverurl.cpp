@@ -14,10 +14,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("normalized");
 
-        QTest::newRow("blanks and slash") << u"  game.example:3000/ \t"_s << u"http://game.example:3000"_s;
-        QTest::newRow("upper-case scheme") << u"HTTPS://game.example"_s << u"https://game.example"_s;
-        QTest::newRow("repeated schemes") << u"https://http://game.example//"_s << u"https://game.example"_s;
-        QTest::newRow("host keeps its case") << u"HTTP://GAME.Example/"_s << u"http://GAME.Example"_s;
+        QTest::newRow("blanks and slash")
+            << u"  game.example:3000/ \t"_s << u"http://game.example:3000"_s;
+        QTest::newRow("upper-case scheme")
+            << u"HTTPS://game.example"_s << u"https://game.example"_s;
+        QTest::newRow("repeated schemes")
+            << u"https://http://game.example//"_s << u"https://game.example"_s;
+        QTest::newRow("host keeps its case")
+            << u"HTTP://GAME.Example/"_s << u"http://GAME.Example"_s;
         QTest::newRow("path prefix") << u"game.example/api/"_s << u"http://game.example/api"_s;
         QTest::newRow("broken scheme") << u"http:/game.example"_s << u"http://http:/game.example"_s;
         QTest::newRow("other scheme") << u"ftp://game.example"_s << u"http://ftp://game.example"_s;

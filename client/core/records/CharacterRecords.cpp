@@ -25,9 +25,8 @@ Item Item::fromJson(const JsonNode &node)
         .equipped = node[u"equipped"_s].toBool(),
         .usable = node[u"usable"_s].toBool(),
         .perk = node[u"perk"_s].toText(),
-        .upgradeCost = upgradeCost.isObject()
-            ? std::optional(EssenceAmounts::fromJson(upgradeCost))
-            : std::nullopt,
+        .upgradeCost = upgradeCost.isObject() ? std::optional(EssenceAmounts::fromJson(upgradeCost))
+                                              : std::nullopt,
         .salvageValue = EssenceAmounts::fromJson(node[u"salvageValue"_s]),
     };
 }
@@ -45,8 +44,8 @@ CharacterSheet CharacterSheet::fromJson(const JsonNode &node)
     return {
         .level = node[u"level"_s].toWhole(),
         .xpIntoLevel = node[u"xpIntoLevel"_s].toWhole(),
-        .xpForNext = xpForNext.value().isDouble() ? std::optional(xpForNext.toWhole())
-                                                  : std::nullopt,
+        .xpForNext
+        = xpForNext.value().isDouble() ? std::optional(xpForNext.toWhole()) : std::nullopt,
         .stats = StatBreakdown::fromJson(node[u"stats"_s]),
         .equipped = std::move(equipped),
         .inventory = readList<Item>(node[u"inventory"_s]),

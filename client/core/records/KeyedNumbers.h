@@ -11,8 +11,7 @@
 
 // A JSON object of key → number that keeps the server's key order; views list the
 // entries in that order. A missing key reads as 0.
-template<typename Number>
-class KeyedNumbers
+template<typename Number> class KeyedNumbers
 {
 public:
     struct Entry {
@@ -78,8 +77,7 @@ using EssenceAmounts = KeyedNumbers<qint64>;
 using StatValues = KeyedNumbers<double>;
 
 // Reads every element of a JSON array as a T; anything but an array reads as empty.
-template<typename T>
-QList<T> readList(const JsonNode &node)
+template<typename T> QList<T> readList(const JsonNode &node)
 {
     QList<T> result;
     const QList<JsonNode> elements = node.elements();
