@@ -17,26 +17,32 @@ QString escapePointerToken(QString token)
     return token.replace(u'~', u"~0"_s).replace(u'/', u"~1"_s);
 }
 
-// Decodes the JSON string literal that starts at `pos` (on its opening quote) and moves
-// `pos` past the closing quote.
-QString readString(const QByteArray &json, qsizetype &pos)
+// Moves `pos` from the opening quote of a string literal past its closing quote and tells
+// whether the literal holds escapes.
+bool skipString(const QByteArray &json, qsizetype &pos)
 {
-    const qsizetype start = pos;
     bool escaped = false;
-    for (++pos; pos < json.size(); ++pos) {
-        const char c = json.at(pos);
-        if (c == '\\') {
+    const char *data = json.constData();
+    const qsizetype size = json.size();
+    for (++pos; pos < size; ++pos) {
+        if (data[pos] == '\\') {
             escaped = true;
             ++pos;
-        } else if (c == '"') {
+        } else if (data[pos] == '"') {
             break;
         }
     }
     ++pos;
-    const QByteArray literal = json.mid(start, pos - start);
+    return escaped;
+}
+
+// The text of the string literal json[start, end), quotes included.
+QString decodeString(const QByteArray &json, qsizetype start, qsizetype end, bool escaped)
+{
     if (!escaped)
-        return QString::fromUtf8(literal.mid(1, literal.size() - 2));
-    return QJsonDocument::fromJson('[' + literal + ']').array().at(0).toString();
+        return QString::fromUtf8(json.constData() + start + 1, end - start - 2);
+    const QByteArray literal = '[' + json.mid(start, end - start) + ']';
+    return QJsonDocument::fromJson(literal).array().at(0).toString();
 }
 
 struct Frame {
@@ -63,13 +69,16 @@ std::shared_ptr<const JsonKeyOrder> JsonKeyOrder::scan(const QByteArray &json)
         const char c = json.at(pos);
         switch (c) {
         case '"': {
-            QString text = readString(json, pos);
+            const qsizetype start = pos;
+            const bool escaped = skipString(json, pos);
+            // Only keys are decoded; string values are skipped.
             if (!stack.isEmpty() && stack.last().isObject && stack.last().expectsKey) {
                 Frame &top = stack.last();
                 top.expectsKey = false;
-                if (!top.keys.contains(text))
-                    top.keys.append(text);
-                top.lastKey = std::move(text);
+                QString key = decodeString(json, start, pos, escaped);
+                if (!top.keys.contains(key))
+                    top.keys.append(key);
+                top.lastKey = std::move(key);
             }
             continue;
         }
@@ -132,7 +141,8 @@ JsonNode JsonNode::parse(const QByteArray &json)
 
 JsonNode JsonNode::child(QJsonValue value, const QString &token) const
 {
-    if (!m_order)
+    // Only containers can hold an object whose key order someone may ask for.
+    if (!m_order || !(value.isObject() || value.isArray()))
         return JsonNode(std::move(value));
     return JsonNode(std::move(value), m_order, m_pointer + u'/' + token);
 }
