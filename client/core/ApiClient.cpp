@@ -3,6 +3,7 @@
 #include "ApiError.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -15,6 +16,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -33,6 +35,46 @@ QNetworkAccessManager *networkAccess()
         manager->setAutoDeleteReplies(false);
     }
     return manager;
+}
+
+// The body of a request that changes something, readable once. Qt's HTTP stack quietly
+// sends a request again when the connection drops before the answer starts; it cannot do
+// that with a body it is unable to rewind, so a claim, trade or upgrade never happens twice.
+class OneShotBody : public QIODevice
+{
+public:
+    OneShotBody(QByteArray data, QObject *parent)
+        : QIODevice(parent)
+        , m_data(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    qint64 bytesAvailable() const override
+    {
+        return m_data.size() - m_read + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 count = std::min(maxSize, qint64(m_data.size()) - m_read);
+        std::copy_n(m_data.constData() + m_read, count, data);
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
+bool changesSomething(const QByteArray &method)
+{
+    return method != "GET" && method != "HEAD";
 }
 
 struct DeleteLater {
@@ -132,9 +174,17 @@ QCoro::Task<JsonNode> ApiClient::request(QByteArray method, QString path,
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        body ? networkAccess()->sendCustomRequest(request, method, payload)
-             : networkAccess()->sendCustomRequest(request, method));
+    QNetworkReply *sent = nullptr;
+    if (changesSomething(method)) {
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+        auto *upload = new OneShotBody(payload, nullptr);
+        sent = networkAccess()->sendCustomRequest(request, method, upload);
+        upload->setParent(sent);
+    } else {
+        sent = networkAccess()->sendCustomRequest(request, method);
+    }
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(sent);
     co_return co_await exchange(std::move(reply), m_timeLimit);
 }
 

@@ -33,7 +33,8 @@ void respond(QTcpSocket *socket, const ScriptedAnswer &answer)
         head += "Content-Type: " + answer.contentType + "\r\n";
     for (const auto &[name, value] : answer.headers)
         head += name + ": " + value + "\r\n";
-    socket->write(head + "\r\n" + answer.body);
+    const bool stall = answer.kind == ScriptedAnswer::Kind::StallBody;
+    socket->write(head + "\r\n" + (stall ? answer.body.left(answer.body.size() / 2) : answer.body));
 }
 
 } // namespace
@@ -50,6 +51,13 @@ ScriptedAnswer ScriptedAnswer::neverAnswer()
 {
     ScriptedAnswer answer;
     answer.kind = Kind::NeverAnswer;
+    return answer;
+}
+
+ScriptedAnswer ScriptedAnswer::stallBody(int status, const QByteArray &body)
+{
+    ScriptedAnswer answer = json(status, body);
+    answer.kind = Kind::StallBody;
     return answer;
 }
 
@@ -118,6 +126,7 @@ bool ScriptedHttpServer::handleRequest(const QHttpServerRequest &request, QTcpSo
         socket->abort();
         break;
     case ScriptedAnswer::Kind::Respond:
+    case ScriptedAnswer::Kind::StallBody:
         if (answer.delay.count() <= 0) {
             respond(socket, answer);
         } else {

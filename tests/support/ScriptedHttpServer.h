@@ -16,6 +16,7 @@ struct ScriptedAnswer {
         Respond, // write status and body, after `delay`
         NeverAnswer, // keep the connection open and say nothing
         CloseConnection, // drop the connection without an answer
+        StallBody, // write status, headers and half the body, then say nothing more
     };
 
     Kind kind = Kind::Respond;
@@ -28,6 +29,7 @@ struct ScriptedAnswer {
     static ScriptedAnswer json(int status, const QByteArray &body);
     static ScriptedAnswer neverAnswer();
     static ScriptedAnswer closeConnection();
+    static ScriptedAnswer stallBody(int status, const QByteArray &body);
 };
 
 Q_DECLARE_METATYPE(ScriptedAnswer)

@@ -325,6 +325,16 @@ private Q_SLOTS:
         QCOMPARE(failure->message(), message);
     }
 
+    // A dropped connection must not make a reward claim or a trade happen twice.
+    void droppedActionsAreNotResent()
+    {
+        m_server->script("POST", u"/v1/me/grants/claim"_s, ScriptedAnswer::closeConnection());
+        const auto failure = failureOf(client().claimAll());
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), u"network"_s);
+        QCOMPARE(m_server->requests().size(), 1);
+    }
+
     void unreachableServers_data()
     {
         QTest::addColumn<QString>("baseUrl");
@@ -371,6 +381,22 @@ private Q_SLOTS:
         QVERIFY(whole[u"guild"_s].isMissing() || !whole[u"guild"_s].isObject());
         QVERIFY(!TaskWaiter::wait(client().myGuild()).has_value());
         QVERIFY(TaskWaiter::wait(client().grants()).isEmpty());
+    }
+
+    // The limit also covers the body: a body cut short reads as an empty object.
+    void limitExpiresWhileTheBodyIsRead()
+    {
+        m_server->script(
+            "GET", u"/v1/me"_s,
+            ScriptedAnswer::stallBody(200, R"({"displayName":"Held","riotId":"Held"})"));
+        QVERIFY(TaskWaiter::wait(client(300ms).me()).displayName.isEmpty());
+
+        m_server->script("GET", u"/v1/me/guild"_s,
+                         ScriptedAnswer::stallBody(503, R"({"error":"internal_error","x":1})"));
+        const auto failure = failureOf(client(300ms).myGuild());
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), u"503"_s);
+        QCOMPARE(failure->status(), 503);
     }
 
     void resultFieldIsRead()
