@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QIODevice>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -23,8 +22,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One manager for the whole program, set up once: system proxy, no cookies, redirects
-// followed, and no way to skip certificate checks.
+// One manager for the whole program, set up once: system proxy, redirects followed (never
+// from https to http), and certificate checks that nothing skips.
 QNetworkAccessManager *networkAccess()
 {
     static QPointer<QNetworkAccessManager> manager;
@@ -87,13 +86,7 @@ struct DeleteLater {
 // refused before anything is sent.
 QString pathSegment(const QJsonValue &id)
 {
-    QString text;
-    if (id.isString()) {
-        text = id.toString();
-    } else {
-        const QByteArray json = QJsonDocument(QJsonArray{id}).toJson(QJsonDocument::Compact);
-        text = QString::fromUtf8(json.mid(1, json.size() - 2));
-    }
+    const QString text = JsonNode(id).toDisplayText();
     if (text == u"."_s || text == u".."_s)
         throw ApiError(u"invalid_request"_s, 0);
     return QString::fromLatin1(QUrl::toPercentEncoding(text));
@@ -171,6 +164,7 @@ QCoro::Task<JsonNode> ApiClient::request(QByteArray method, QString path,
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json"_ba);
         payload = QJsonDocument(*body).toJson(QJsonDocument::Compact);
     }
+    // No cookie handling: the token is the whole session.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
