@@ -1,4 +1,4 @@
-// Reading large answers: a character sheet with a full inventory and a long guild ledger,
+// Reading large answers: a character sheet with a full inventory,
 // with the key-order scan that keeps essence maps in the server's order.
 #include "JsonNode.h"
 #include "Records.h"

@@ -23,14 +23,22 @@ QString LabelTable::text(const QString &value) const
 
 namespace {
 
+// One row per line, like the tables they come from.
+// clang-format off
 constexpr LabelEntry gameModeRows[] = {
-    {u"SR", u"Summoner's Rift"},  {u"ARAM", u"ARAM"}, {u"ARENA", u"Arena"}, {u"TFT", u"TFT"},
+    {u"SR", u"Summoner's Rift"},
+    {u"ARAM", u"ARAM"},
+    {u"ARENA", u"Arena"},
+    {u"TFT", u"TFT"},
     {u"OTHER", u"Anderer Modus"},
 };
 
 constexpr LabelEntry roleRows[] = {
-    {u"TOP", u"Top"},    {u"JUNGLE", u"Jungle"},   {u"MIDDLE", u"Mid"},
-    {u"BOTTOM", u"ADC"}, {u"UTILITY", u"Support"},
+    {u"TOP", u"Top"},
+    {u"JUNGLE", u"Jungle"},
+    {u"MIDDLE", u"Mid"},
+    {u"BOTTOM", u"ADC"},
+    {u"UTILITY", u"Support"},
 };
 
 constexpr LabelEntry positionRows[] = {
@@ -40,14 +48,19 @@ constexpr LabelEntry positionRows[] = {
 };
 
 constexpr LabelEntry statRows[] = {
-    {u"hp", u"Leben"},       {u"attack", u"Angriff"}, {u"magic", u"Magie"},
-    {u"defense", u"Abwehr"}, {u"speed", u"Tempo"},
+    {u"hp", u"Leben"},
+    {u"attack", u"Angriff"},
+    {u"magic", u"Magie"},
+    {u"defense", u"Abwehr"},
+    {u"speed", u"Tempo"},
 };
 
 // The character sheet and the forge say "Verteidigung" where the class picker says "Abwehr".
 constexpr LabelEntry characterStatRows[] = {
-    {u"hp", u"Leben"},    {u"attack", u"Angriff"},
-    {u"magic", u"Magie"}, {u"defense", u"Verteidigung"},
+    {u"hp", u"Leben"},
+    {u"attack", u"Angriff"},
+    {u"magic", u"Magie"},
+    {u"defense", u"Verteidigung"},
     {u"speed", u"Tempo"},
 };
 
@@ -67,6 +80,7 @@ constexpr LabelEntry contributionRows[] = {
     {u"donation", u"Spende"},
     {u"match", u"Match-Anteil"},
 };
+// clang-format on
 
 constexpr qint64 msPerMinute = qint64(60) * 1000;
 constexpr qint64 freshLimitMs = 15 * msPerMinute;
