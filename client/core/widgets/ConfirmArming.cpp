@@ -1,0 +1,1 @@
+#include "ConfirmArming.h"
