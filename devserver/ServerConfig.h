@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// How an operator started the server: everything the command line can set.
+struct ServerConfig {
+    QHostAddress bind = QHostAddress(QHostAddress::LocalHost);
+    quint16 port = 3000;
+    QString linkMode = QStringLiteral("open"); // "open", "icon" or "rso"
+    bool lol = true; // what the pretend Riot key can read
+    bool tft = true;
+    QString publicUrl; // empty: the server's own address
+    quint64 seed = 1;
+    QString statePath; // empty: nothing is saved
+    int requestsPerMinute = 600; // per token
+
+    bool hasRiotKey() const { return lol || tft; }
+
+    // Reads the command line (the program name first). Gives none and sets `error` for
+    // anything it cannot use; `--help` is left to the caller.
+    static std::optional<ServerConfig> fromArguments(const QStringList &arguments, QString *error);
+    static QString usage();
+};
