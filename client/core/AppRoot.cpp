@@ -1,1 +1,172 @@
 #include "AppRoot.h"
+
+#include "ApiError.h"
+#include "SessionLoad.h"
+
+#include <QPointer>
+
+#include <QCoro/QCoroSignal>
+
+AppRoot::AppRoot(HostBridge &host, std::chrono::milliseconds requestLimit, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_settings(host)
+    , m_requestLimit(requestLimit)
+{
+}
+
+QCoro::Task<> AppRoot::start()
+{
+    QPointer self(this);
+    Settings settings;
+    try {
+        settings = co_await m_settings.loadSettings();
+    } catch (const HostError &failure) {
+        // Without readable settings there is no session to open; the setup screen says why.
+        if (!self)
+            co_return;
+        setError(failure.text());
+        setScreen(Screen::Setup);
+        co_return;
+    }
+    if (!self)
+        co_return;
+
+    setServerUrl(settings.serverUrl.value_or(QString()));
+    if (m_serverUrl.isEmpty() || settings.token.value_or(QString()).isEmpty()) {
+        setScreen(Screen::Setup);
+        co_return;
+    }
+    co_await loadSession(ApiClient(m_serverUrl, *settings.token, m_requestLimit));
+}
+
+QCoro::Task<> AppRoot::loadSession(ApiClient client)
+{
+    QPointer self(this);
+    SessionLoad load(client);
+    if (!load.isSettled())
+        co_await qCoro(&load, &SessionLoad::settled);
+    if (!self)
+        co_return;
+
+    if (!load.failure()) {
+        const bool hasClass = load.me->hasClass();
+        m_api = std::move(client);
+        m_me = std::move(load.me);
+        m_classes = std::move(load.classes);
+        m_essences = std::move(*load.essences);
+        // Everything is in place before any view hears of it.
+        Q_EMIT sessionChanged();
+        setScreen(hasClass ? Screen::Main : Screen::Class);
+        co_return;
+    }
+
+    QString message;
+    bool rejected = false;
+    try {
+        std::rethrow_exception(load.failure());
+    } catch (const ApiError &failure) {
+        message = failure.message();
+        rejected = failure.status() == 401;
+    } catch (const std::exception &failure) {
+        message = QString::fromUtf8(failure.what());
+    }
+
+    if (rejected) {
+        try {
+            // Lists are built before co_await: GCC 12 miscompiles them inside it.
+            const QList<SettingsChange> forget{SettingsChange::token(std::nullopt)};
+            co_await m_settings.saveSettings(forget);
+        } catch (const HostError &) {
+            // The rejection is what the player must act on; a token that could not be
+            // deleted is refused again by the server on the next start.
+        }
+        if (!self)
+            co_return;
+    }
+    setError(message);
+    setScreen(Screen::Setup);
+}
+
+QCoro::Task<> AppRoot::onLinked(QString serverUrl, QString token)
+{
+    QPointer self(this);
+    const QList<SettingsChange> changes{SettingsChange::serverUrl(serverUrl),
+                                        SettingsChange::token(token)};
+    co_await m_settings.saveSettings(changes);
+    if (!self)
+        co_return;
+    setServerUrl(serverUrl);
+    setError(QString());
+    co_await loadSession(ApiClient(serverUrl, token, m_requestLimit));
+}
+
+void AppRoot::onChosen(Me me)
+{
+    if (!hasSession())
+        return;
+    m_me = std::move(me);
+    Q_EMIT sessionChanged();
+    setScreen(Screen::Main);
+}
+
+QCoro::Task<> AppRoot::onLogout()
+{
+    QPointer self(this);
+    QString failureText;
+    try {
+        const QList<SettingsChange> forget{SettingsChange::token(std::nullopt)};
+        co_await m_settings.saveSettings(forget);
+    } catch (const HostError &failure) {
+        // The player still leaves the session, but learns that the token may remain saved.
+        failureText = failure.text();
+    }
+    if (!self)
+        co_return;
+    m_api.reset();
+    m_me.reset();
+    Q_EMIT sessionChanged();
+    if (!failureText.isEmpty())
+        setError(failureText);
+    setScreen(Screen::Setup);
+}
+
+void AppRoot::onChangeClass()
+{
+    if (hasSession())
+        setScreen(Screen::Class);
+}
+
+void AppRoot::replaceMe(Me me)
+{
+    if (!hasSession())
+        return;
+    m_me = std::move(me);
+    Q_EMIT sessionChanged();
+}
+
+void AppRoot::setScreen(Screen screen)
+{
+    if (m_screen == screen)
+        return;
+    m_screen = screen;
+    Q_EMIT screenChanged();
+}
+
+void AppRoot::setServerUrl(const QString &serverUrl)
+{
+    if (m_serverUrl == serverUrl)
+        return;
+    m_serverUrl = serverUrl;
+    Q_EMIT serverUrlChanged();
+}
+
+void AppRoot::setError(const QString &error)
+{
+    if (m_error != error) {
+        m_error = error;
+        Q_EMIT errorChanged();
+    }
+    if (!error.isEmpty())
+        Q_EMIT setupMessage(error);
+}

@@ -1,1 +1,93 @@
 #pragma once
+
+#include "ApiClient.h"
+#include "Records.h"
+#include "SettingsStore.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQmlIntegration>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <optional>
+
+class HostBridge;
+
+// The outermost piece of the interface. Owns the session (client, player, class catalogue,
+// essence kinds), the saved server address and the message for the setup screen, and
+// decides which screen is shown. Screens report back through the on… callbacks.
+class AppRoot : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The host creates the application root.")
+    Q_PROPERTY(Screen screen READ screen NOTIFY screenChanged)
+    Q_PROPERTY(bool hasSession READ hasSession NOTIFY sessionChanged)
+    Q_PROPERTY(QString serverUrl READ serverUrl NOTIFY serverUrlChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+
+public:
+    enum class Screen { Loading, Setup, Class, Main };
+    Q_ENUM(Screen)
+
+    // `requestLimit` bounds each server exchange; only tests pass a different one.
+    explicit AppRoot(HostBridge &host,
+                     std::chrono::milliseconds requestLimit = ApiClient::DefaultTimeLimit,
+                     QObject *parent = nullptr);
+
+    // Reads the settings and opens the saved session. Never throws: every failure ends on
+    // the setup screen with its message.
+    QCoro::Task<> start();
+
+    Screen screen() const { return m_screen; }
+    const QString &serverUrl() const { return m_serverUrl; }
+    const QString &error() const { return m_error; }
+
+    // The client, the player and the catalogue are present together or not at all.
+    bool hasSession() const { return m_api.has_value(); }
+    const std::optional<ApiClient> &api() const { return m_api; }
+    const std::optional<Me> &me() const { return m_me; }
+    const std::optional<ClassCatalog> &classes() const { return m_classes; }
+    const QList<EssenceKind> &essences() const { return m_essences; }
+    HostBridge &host() const { return m_host; }
+
+    // After a successful link: saves address and token, then loads the session. Throws
+    // HostError when the settings cannot be saved; a failed load ends on the setup screen.
+    QCoro::Task<> onLinked(QString serverUrl, QString token);
+    // The server accepted the class; `me` carries the new class id.
+    void onChosen(Me me);
+    // After logout or account deletion. Always ends on the setup screen.
+    QCoro::Task<> onLogout();
+    Q_INVOKABLE void onChangeClass();
+    // The main screen hands back each refreshed player record.
+    void replaceMe(Me me);
+
+Q_SIGNALS:
+    void screenChanged();
+    void sessionChanged();
+    void serverUrlChanged();
+    void errorChanged();
+    // Each new non-empty message for the setup screen, also when the text is the same as
+    // before, so that a setup screen already shown can show it again.
+    void setupMessage(const QString &message);
+
+private:
+    QCoro::Task<> loadSession(ApiClient client);
+    void setScreen(Screen screen);
+    void setServerUrl(const QString &serverUrl);
+    void setError(const QString &error);
+
+    HostBridge &m_host;
+    SettingsStore m_settings;
+    std::chrono::milliseconds m_requestLimit;
+
+    Screen m_screen = Screen::Loading;
+    std::optional<ApiClient> m_api;
+    std::optional<Me> m_me;
+    std::optional<ClassCatalog> m_classes;
+    QList<EssenceKind> m_essences;
+    QString m_serverUrl;
+    QString m_error;
+};

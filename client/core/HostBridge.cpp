@@ -1,1 +1,7 @@
 #include "HostBridge.h"
+
+HostError::HostError(QString text)
+    : m_text(std::move(text))
+    , m_what(m_text.toUtf8())
+{
+}

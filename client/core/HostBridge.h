@@ -1,1 +1,67 @@
 #pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <exception>
+#include <optional>
+
+// The failure of a host service, carrying the system's own description.
+class HostError : public std::exception
+{
+public:
+    explicit HostError(QString text);
+
+    const QString &text() const { return m_text; }
+    const char *what() const noexcept override { return m_what.constData(); }
+
+private:
+    QString m_text;
+    QByteArray m_what;
+};
+
+// An open key–value store. Handles are only kept and passed back.
+struct StoreHandle {
+    int id = 0;
+    friend bool operator==(StoreHandle, StoreHandle) = default;
+};
+
+// What `storeGet` finds: the value (null when absent) and whether the key exists.
+struct StoreEntry {
+    QJsonValue value;
+    bool exists = false;
+};
+
+// The interface's one channel to the desktop host: a persistent key–value store, the
+// credential storage of the current user and the URL opener. Every call is answered
+// asynchronously; a failure is thrown as HostError. The interface awaits each call before
+// it sends the next one to the same service, so calls reach a service in order.
+class HostBridge
+{
+public:
+    virtual ~HostBridge() = default;
+
+    // Opening the same file again gives the same handle. A missing or unreadable file
+    // opens as an empty store.
+    virtual QCoro::Task<StoreHandle> openStore(QString fileName) = 0;
+    virtual QCoro::Task<StoreEntry> storeGet(StoreHandle store, QString key) = 0;
+    virtual QCoro::Task<> storeSet(StoreHandle store, QString key, QJsonValue value) = 0;
+    // Whether the key existed.
+    virtual QCoro::Task<bool> storeDelete(StoreHandle store, QString key) = 0;
+    // Completes once the file is written; on failure the store in memory stays as it was.
+    virtual QCoro::Task<> storeSave(StoreHandle store) = 0;
+
+    // The application's single secret entry for the current user.
+    virtual QCoro::Task<std::optional<QString>> readCredential() = 0;
+    virtual QCoro::Task<> writeCredential(QString secret) = 0;
+    // Succeeds also when there is no entry.
+    virtual QCoro::Task<> deleteCredential() = 0;
+
+    // Hands the address to the system's default handler; only mailto:, tel:, http: and
+    // https: addresses are opened.
+    virtual QCoro::Task<> openAddress(QUrl address) = 0;
+};

@@ -1,1 +1,75 @@
 #include "SettingsStore.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString FileName = u"settings.json"_s;
+const QString ServerUrlKey = u"serverUrl"_s;
+// Where older versions kept the token in the clear; only ever read to move it away.
+const QString ClearTokenKey = u"token"_s;
+
+std::optional<QString> textOf(const StoreEntry &entry)
+{
+    if (!entry.exists || !entry.value.isString())
+        return std::nullopt;
+    return entry.value.toString();
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(HostBridge &host)
+    : m_host(host)
+{
+}
+
+QCoro::Task<StoreHandle> SettingsStore::store()
+{
+    if (!m_store)
+        m_store = co_await m_host.openStore(FileName);
+    co_return *m_store;
+}
+
+QCoro::Task<Settings> SettingsStore::loadSettings()
+{
+    const StoreHandle handle = co_await store();
+    Settings settings;
+    settings.serverUrl = textOf(co_await m_host.storeGet(handle, ServerUrlKey));
+    settings.token = co_await m_host.readCredential();
+
+    const StoreEntry clearToken = co_await m_host.storeGet(handle, ClearTokenKey);
+    if (clearToken.exists && !clearToken.value.isNull()) {
+        const std::optional<QString> found = textOf(clearToken);
+        if (!settings.token && found) {
+            co_await m_host.writeCredential(*found);
+            settings.token = found;
+        }
+        // A token left in the file would stay readable in the clear, so it goes even when
+        // the credential storage already holds one.
+        co_await m_host.storeDelete(handle, ClearTokenKey);
+        co_await m_host.storeSave(handle);
+    }
+    co_return settings;
+}
+
+QCoro::Task<> SettingsStore::saveSettings(QList<SettingsChange> changes)
+{
+    const StoreHandle handle = co_await store();
+    for (const SettingsChange &change : changes) {
+        switch (change.key) {
+        case SettingsChange::Key::ServerUrl:
+            if (change.value)
+                co_await m_host.storeSet(handle, ServerUrlKey, *change.value);
+            else
+                co_await m_host.storeDelete(handle, ServerUrlKey);
+            break;
+        case SettingsChange::Key::Token:
+            if (change.value)
+                co_await m_host.writeCredential(*change.value);
+            else
+                co_await m_host.deleteCredential();
+            break;
+        }
+    }
+    co_await m_host.storeSave(handle);
+}

@@ -1,22 +1,20 @@
-#include <QApplication>
-#include <QQmlApplicationEngine>
-#include <QUrl>
+#include "DesktopHostBridge.h"
+#include "Host.h"
 
-using namespace Qt::StringLiterals;
+#include <QApplication>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // Organisation left empty so that the data folder is exactly the application id.
-    QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationName(u"app.vantorel.client"_s);
-    QCoreApplication::setApplicationVersion(u"0.4.0"_s);
-    QGuiApplication::setApplicationDisplayName(u"Vantorel"_s);
+    Host::configureApplication();
 
-    QQmlApplicationEngine engine;
-    QObject::connect(
-        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(u"qrc:/Main.qml"_s));
+    Host host(DesktopHostBridge::forApplication());
+    if (const QString failure = host.start(); !failure.isEmpty()) {
+        const QString line = QStringLiteral("Fehler beim Starten der Vantorel-App: ") + failure;
+        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+        return 1;
+    }
     return QApplication::exec();
 }

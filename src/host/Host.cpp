@@ -1,0 +1,85 @@
+#include "Host.h"
+
+#include "MainWindowKeeper.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QQmlExtensionPlugin>
+
+using namespace Qt::StringLiterals;
+
+Q_IMPORT_QML_PLUGIN(Vantorel_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Vantorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Vantorel_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Vantorel_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Vantorel_HostPlugin)
+
+namespace {
+
+QIcon applicationIcon()
+{
+    QIcon icon;
+    for (const QString &size : {u"32x32"_s, u"128x128"_s, u"256x256"_s})
+        icon.addFile(u":/icons/"_s + size + u".png"_s);
+    return icon;
+}
+
+} // namespace
+
+void Host::configureApplication()
+{
+    // The organisation stays empty so that the data folder is exactly the application id.
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationName(u"app.vantorel.client"_s);
+    QCoreApplication::setApplicationVersion(u"0.4.0"_s);
+    QGuiApplication::setApplicationDisplayName(u"Vantorel"_s);
+    QGuiApplication::setDesktopFileName(u"app.vantorel.client"_s);
+    QGuiApplication::setWindowIcon(applicationIcon());
+}
+
+Host::Host(std::unique_ptr<HostBridge> services, QObject *parent)
+    : QObject(parent)
+    , m_services(std::move(services))
+    , m_root(*m_services)
+{
+}
+
+Host::~Host() = default;
+
+QString Host::start()
+{
+    QStringList problems;
+    connect(&m_engine, &QQmlEngine::warnings, this, [&problems](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            problems.append(warning.toString());
+    });
+
+    m_engine.setNetworkAccessManagerFactory(&m_networkFactory);
+    m_engine.addUrlInterceptor(&m_interceptor);
+    m_engine.addImportPath(u"qrc:/"_s);
+    m_engine.setInitialProperties({{u"appRoot"_s, QVariant::fromValue(&m_root)}});
+    m_engine.load(QUrl(u"qrc:/Vantorel/Host/Main.qml"_s));
+    disconnect(&m_engine, &QQmlEngine::warnings, this, nullptr);
+
+    const QList<QObject *> roots = m_engine.rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    if (!m_window) {
+        problems.prepend(u"Das Hauptfenster konnte nicht erstellt werden."_s);
+        return problems.join(u'\n');
+    }
+
+    if (TrayIcon::isAvailable()) {
+        m_tray = std::make_unique<TrayIcon>(QGuiApplication::windowIcon());
+        connect(m_tray.get(), &TrayIcon::openRequested, this,
+                [this] { MainWindowKeeper::showMainWindow(m_window); });
+        connect(m_tray.get(), &TrayIcon::quitRequested, this, [] { QCoreApplication::exit(0); });
+        new MainWindowKeeper(m_window, this);
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        m_tray->show();
+    }
+    // Without a notification area nothing could bring a hidden window back, so closing the
+    // window ends the program as usual.
+
+    m_root.start();
+    return {};
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "AppRoot.h"
+#include "ContentPolicy.h"
+#include "HostBridge.h"
+#include "TrayIcon.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+#include <memory>
+
+// The desktop host: the host services, the main window "main" with the interface, and the
+// notification-area icon. One per process.
+class Host : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Names the application so that its data folder is exactly its identifier.
+    static void configureApplication();
+
+    explicit Host(std::unique_ptr<HostBridge> services, QObject *parent = nullptr);
+    ~Host() override;
+
+    // Builds the window and the icon and starts the interface. Returns the description of
+    // the failure, or an empty text when everything is up.
+    QString start();
+
+    QQuickWindow *mainWindow() const { return m_window; }
+    // None on desktops without a notification area.
+    TrayIcon *trayIcon() const { return m_tray.get(); }
+    AppRoot &appRoot() { return m_root; }
+
+private:
+    std::unique_ptr<HostBridge> m_services;
+    AppRoot m_root;
+    ContentPolicy::NetworkFactory m_networkFactory;
+    ContentPolicy::Interceptor m_interceptor;
+    QQmlApplicationEngine m_engine;
+    std::unique_ptr<TrayIcon> m_tray;
+    QPointer<QQuickWindow> m_window;
+};
