@@ -1,0 +1,50 @@
+#pragma once
+
+#include "HostBridge.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+
+// An in-memory host for tests of the interface side: stores, one credential entry and an
+// opener that only records. Every call is logged by name (never with a secret), and any
+// operation can be made to fail.
+class FakeHostBridge final : public HostBridge
+{
+public:
+    enum class Operation {
+        OpenStore, StoreGet, StoreSet, StoreDelete, StoreSave,
+        ReadCredential, WriteCredential, DeleteCredential, OpenAddress,
+    };
+
+    // What each store file holds on "disk", i.e. as of its last save.
+    QHash<QString, QJsonObject> files;
+    std::optional<QString> credential;
+    QList<QUrl> openedAddresses;
+    // "storeSet serverUrl", "writeCredential", "storeSave", …
+    QStringList calls;
+
+    void failWith(Operation operation, const QString &text) { m_failures.insert(operation, text); }
+    void stopFailing() { m_failures.clear(); }
+
+    QCoro::Task<StoreHandle> openStore(QString fileName) override;
+    QCoro::Task<StoreEntry> storeGet(StoreHandle store, QString key) override;
+    QCoro::Task<> storeSet(StoreHandle store, QString key, QJsonValue value) override;
+    QCoro::Task<bool> storeDelete(StoreHandle store, QString key) override;
+    QCoro::Task<> storeSave(StoreHandle store) override;
+    QCoro::Task<std::optional<QString>> readCredential() override;
+    QCoro::Task<> writeCredential(QString secret) override;
+    QCoro::Task<> deleteCredential() override;
+    QCoro::Task<> openAddress(QUrl address) override;
+
+private:
+    void enter(Operation operation, const QString &call);
+    QJsonObject &memory(StoreHandle store);
+
+    QHash<Operation, QString> m_failures;
+    QStringList m_openFiles; // handle id = index + 1
+    QHash<QString, QJsonObject> m_memory;
+};

@@ -1,0 +1,386 @@
+#include "AppRoot.h"
+#include "FakeHostBridge.h"
+#include "ScriptedHttpServer.h"
+#include "TaskWaiter.h"
+
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Screen = AppRoot::Screen;
+using Operation = FakeHostBridge::Operation;
+
+namespace {
+
+const QByteArray PlayerWithClass =
+    R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":"warden"})";
+const QByteArray PlayerWithoutClass =
+    R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":null})";
+const QByteArray Catalogue =
+    R"({"archetypes":[{"id":"tank","name":"Tank"}],"classes":[{"id":"warden","name":"Wächter"}]})";
+const QByteArray EssenceKinds =
+    R"({"essences":[{"id":"eisen","name":"Eisen"},{"id":"wild","name":"Wild"}]})";
+
+const QString Unauthorized = u"Anmeldung abgelaufen. Bitte neu verbinden."_s;
+const QString Unreachable = u"Server nicht erreichbar. Läuft er, und ist API_BIND in der .env gesetzt?"_s;
+
+// A port on which nothing listens: bound once, then released.
+QString deadServerUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return u"http://127.0.0.1:%1"_s.arg(probe.serverPort());
+}
+
+} // namespace
+
+class TestAppRoot : public QObject
+{
+    Q_OBJECT
+
+private:
+    // A host with the given saved settings; the address may point at `server`.
+    static void save(FakeHostBridge &host, std::optional<QString> serverUrl,
+                     std::optional<QString> token)
+    {
+        QJsonObject file;
+        if (serverUrl)
+            file.insert(u"serverUrl"_s, *serverUrl);
+        host.files.insert(u"settings.json"_s, file);
+        host.credential = std::move(token);
+    }
+
+    // The three answers of a session; `failing` replaces the one of its path.
+    static void scriptSession(ScriptedHttpServer &server, const QByteArray &player,
+                              const QHash<QString, ScriptedAnswer> &failing = {})
+    {
+        const QList<QPair<QString, ScriptedAnswer>> answers{
+            {u"/v1/me"_s, ScriptedAnswer::json(200, player)},
+            {u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue)},
+            {u"/v1/content/essences"_s, ScriptedAnswer::json(200, EssenceKinds)},
+        };
+        for (const auto &[path, answer] : answers)
+            server.script("GET", path, failing.value(path, answer));
+    }
+
+    static QString savedUrl(const FakeHostBridge &host)
+    {
+        return host.files.value(u"settings.json"_s).value(u"serverUrl"_s).toString();
+    }
+
+private Q_SLOTS:
+    void startsOnSetupWithoutACompleteSession_data();
+    void startsOnSetupWithoutACompleteSession();
+    void opensTheSavedSession_data();
+    void opensTheSavedSession();
+    void sessionRequestsAreInFlightTogether();
+    void failedLoadEndsOnSetup_data();
+    void failedLoadEndsOnSetup();
+    void firstFailureDecidesWithoutWaitingForTheRest();
+    void unreadableSettingsEndOnSetup();
+    void rejectedTokenThatCannotBeDeletedStillEndsOnSetup();
+    void linkingSavesThenLoads();
+    void failedLoadAfterLinkingTellsTheShownSetupScreen();
+    void failedSaveWhileLinkingReachesTheSetupScreen();
+    void classChangeAndChoice();
+    void logoutKeepsTheAddressAndForgetsTheToken();
+    void logoutEndsOnSetupEvenWhenTheTokenCannotBeDeleted();
+};
+
+void TestAppRoot::startsOnSetupWithoutACompleteSession_data()
+{
+    QTest::addColumn<std::optional<QString>>("serverUrl");
+    QTest::addColumn<std::optional<QString>>("token");
+
+    QTest::newRow("nothing saved") << std::optional<QString>() << std::optional<QString>();
+    QTest::newRow("address only") << std::optional(u"http://a:3000"_s) << std::optional<QString>();
+    QTest::newRow("token only") << std::optional<QString>() << std::optional(u"t"_s);
+    QTest::newRow("empty token") << std::optional(u"http://a:3000"_s) << std::optional(u""_s);
+}
+
+void TestAppRoot::startsOnSetupWithoutACompleteSession()
+{
+    QFETCH(std::optional<QString>, serverUrl);
+    QFETCH(std::optional<QString>, token);
+    FakeHostBridge host;
+    save(host, serverUrl, token);
+    AppRoot root(host);
+    QCOMPARE(root.screen(), Screen::Loading);
+
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Setup);
+    QCOMPARE(root.serverUrl(), serverUrl.value_or(QString()));
+    QCOMPARE(root.error(), QString());
+    QVERIFY(!root.hasSession());
+}
+
+void TestAppRoot::opensTheSavedSession_data()
+{
+    QTest::addColumn<QByteArray>("player");
+    QTest::addColumn<Screen>("screen");
+
+    QTest::newRow("player with a class") << PlayerWithClass << Screen::Main;
+    QTest::newRow("player without a class") << PlayerWithoutClass << Screen::Class;
+    QTest::newRow("empty class id")
+        << QByteArray(R"({"id":"p1","displayName":"Ayla","classId":""})") << Screen::Class;
+}
+
+void TestAppRoot::opensTheSavedSession()
+{
+    QFETCH(QByteArray, player);
+    ScriptedHttpServer server;
+    scriptSession(server, player);
+    FakeHostBridge host;
+    save(host, server.baseUrl(), u"secret-token"_s);
+    AppRoot root(host);
+    QSignalSpy screenChanges(&root, &AppRoot::screenChanged);
+
+    TaskWaiter::wait(root.start());
+    QTEST(root.screen(), "screen");
+    QCOMPARE(screenChanges.size(), 1); // straight from loading, nothing in between
+    QVERIFY(root.hasSession());
+    QCOMPARE(root.api()->baseUrl(), server.baseUrl());
+    QCOMPARE(root.me()->displayName, u"Ayla"_s);
+    QCOMPARE(root.classes()->classes.size(), 1);
+    QCOMPARE(root.essences().size(), 2);
+    QCOMPARE(server.requests().size(), 3);
+    for (const RecordedRequest &request : server.requests())
+        QCOMPARE(request.header("authorization"), "Bearer secret-token");
+}
+
+void TestAppRoot::sessionRequestsAreInFlightTogether()
+{
+    // None of the three ever answers: all of them can only arrive when none waits for another.
+    ScriptedHttpServer server;
+    server.setDefaultAnswer(ScriptedAnswer::neverAnswer());
+    FakeHostBridge host;
+    save(host, server.baseUrl(), u"t"_s);
+    AppRoot root(host, 60s);
+
+    root.start();
+    QTRY_COMPARE(server.requests().size(), 3);
+    QStringList targets;
+    for (const RecordedRequest &request : server.requests())
+        targets.append(request.target);
+    targets.sort();
+    QCOMPARE(targets, (QStringList{u"/v1/content/classes"_s, u"/v1/content/essences"_s, u"/v1/me"_s}));
+    QCOMPARE(root.screen(), Screen::Loading);
+}
+
+void TestAppRoot::failedLoadEndsOnSetup_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("tokenKept");
+
+    QTest::newRow("rejected token")
+        << u"/v1/me"_s << ScriptedAnswer::json(401, R"({"error":"unauthorized"})") << Unauthorized
+        << false;
+    QTest::newRow("401 with another code deletes too")
+        << u"/v1/content/classes"_s << ScriptedAnswer::json(401, R"({"error":"forbidden_thing"})")
+        << u"Unerwarteter Fehler (forbidden_thing, Status 401)"_s << false;
+    QTest::newRow("only the essence list fails")
+        << u"/v1/content/essences"_s << ScriptedAnswer::json(500, R"({"error":"internal"})")
+        << u"Unerwarteter Fehler (internal, Status 500)"_s << true;
+    QTest::newRow("connection dropped") << u"/v1/me"_s << ScriptedAnswer::closeConnection()
+                                        << Unreachable << true;
+}
+
+void TestAppRoot::failedLoadEndsOnSetup()
+{
+    QFETCH(QString, path);
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(bool, tokenKept);
+    ScriptedHttpServer server;
+    scriptSession(server, PlayerWithClass, {{path, answer}});
+    FakeHostBridge host;
+    save(host, server.baseUrl(), u"t"_s);
+    AppRoot root(host);
+
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Setup);
+    QTEST(root.error(), "message");
+    QVERIFY(!root.hasSession());
+    QVERIFY(root.essences().isEmpty());
+    QCOMPARE(host.credential.has_value(), tokenKept);
+    QCOMPARE(savedUrl(host), server.baseUrl());
+    QCOMPARE(root.serverUrl(), server.baseUrl());
+}
+
+void TestAppRoot::firstFailureDecidesWithoutWaitingForTheRest()
+{
+    ScriptedHttpServer server;
+    ScriptedAnswer late = ScriptedAnswer::json(401, R"({"error":"unauthorized"})");
+    late.delay = 300ms;
+    scriptSession(server, PlayerWithClass,
+                  {{u"/v1/me"_s, ScriptedAnswer::neverAnswer()},
+                   {u"/v1/content/classes"_s, late},
+                   {u"/v1/content/essences"_s, ScriptedAnswer::json(503, "{}")}});
+    FakeHostBridge host;
+    save(host, server.baseUrl(), u"t"_s);
+    // A limit far beyond the wait below: the root must not wait for the silent request.
+    AppRoot root(host, 60s);
+
+    root.start();
+    QTRY_COMPARE(root.screen(), Screen::Setup);
+    QCOMPARE(root.error(), u"Unerwarteter Fehler (503, Status 503)"_s);
+    // The later 401 is disregarded: the token stays.
+    QTest::qWait(500);
+    QCOMPARE(root.error(), u"Unerwarteter Fehler (503, Status 503)"_s);
+    QVERIFY(host.credential);
+}
+
+void TestAppRoot::unreadableSettingsEndOnSetup()
+{
+    FakeHostBridge host;
+    host.failWith(Operation::ReadCredential, u"The name org.freedesktop.secrets was not provided"_s);
+    AppRoot root(host);
+
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Setup);
+    QCOMPARE(root.error(), u"The name org.freedesktop.secrets was not provided"_s);
+}
+
+void TestAppRoot::rejectedTokenThatCannotBeDeletedStillEndsOnSetup()
+{
+    ScriptedHttpServer server;
+    scriptSession(server, PlayerWithClass,
+                  {{u"/v1/me"_s, ScriptedAnswer::json(401, R"({"error":"unauthorized"})")}});
+    FakeHostBridge host;
+    save(host, server.baseUrl(), u"t"_s);
+    host.failWith(Operation::DeleteCredential, u"keyring locked"_s);
+    AppRoot root(host);
+
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Setup);
+    QCOMPARE(root.error(), Unauthorized);
+}
+
+void TestAppRoot::linkingSavesThenLoads()
+{
+    ScriptedHttpServer server;
+    scriptSession(server, PlayerWithoutClass);
+    FakeHostBridge host;
+    AppRoot root(host);
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Setup);
+    host.calls.clear();
+
+    TaskWaiter::wait(root.onLinked(server.baseUrl(), u"fresh"_s));
+    QCOMPARE(host.calls.mid(0, 3),
+             (QStringList{u"storeSet serverUrl"_s, u"writeCredential"_s, u"storeSave"_s}));
+    QCOMPARE(savedUrl(host), server.baseUrl());
+    QCOMPARE(host.credential, std::optional(u"fresh"_s));
+    QCOMPARE(root.serverUrl(), server.baseUrl());
+    QCOMPARE(root.error(), QString());
+    QCOMPARE(root.screen(), Screen::Class);
+    QCOMPARE(server.lastRequest().header("authorization"), "Bearer fresh");
+}
+
+void TestAppRoot::failedLoadAfterLinkingTellsTheShownSetupScreen()
+{
+    const QString dead = deadServerUrl();
+    FakeHostBridge host;
+    save(host, dead, u"old"_s);
+    AppRoot root(host);
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.error(), Unreachable);
+    QSignalSpy messages(&root, &AppRoot::setupMessage);
+
+    // The same failure again: the shown setup screen must still hear of it.
+    TaskWaiter::wait(root.onLinked(dead, u"new"_s));
+    QCOMPARE(root.screen(), Screen::Setup);
+    QCOMPARE(root.error(), Unreachable);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().first().toString(), Unreachable);
+    QCOMPARE(host.credential, std::optional(u"new"_s));
+}
+
+void TestAppRoot::failedSaveWhileLinkingReachesTheSetupScreen()
+{
+    ScriptedHttpServer server;
+    FakeHostBridge host;
+    AppRoot root(host);
+    TaskWaiter::wait(root.start());
+    host.failWith(Operation::WriteCredential, u"keyring locked"_s);
+
+    QVERIFY_THROWS_EXCEPTION(HostError, TaskWaiter::wait(root.onLinked(server.baseUrl(), u"t"_s)));
+    QCOMPARE(root.screen(), Screen::Setup);
+    QCOMPARE(root.serverUrl(), QString());
+    QVERIFY(server.requests().isEmpty());
+}
+
+void TestAppRoot::classChangeAndChoice()
+{
+    ScriptedHttpServer server;
+    scriptSession(server, PlayerWithClass);
+    FakeHostBridge host;
+    save(host, server.baseUrl(), u"t"_s);
+    AppRoot root(host);
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Main);
+
+    root.onChangeClass();
+    QCOMPARE(root.screen(), Screen::Class);
+    Me chosen = *root.me();
+    chosen.classId = u"ranger"_s;
+    root.onChosen(chosen);
+    QCOMPARE(root.screen(), Screen::Main);
+    QCOMPARE(root.me()->classId, QJsonValue(u"ranger"_s));
+
+    Me refreshed = *root.me();
+    refreshed.restedMatches = 3;
+    root.replaceMe(refreshed);
+    root.onChangeClass();
+    QCOMPARE(root.me()->restedMatches, 3); // the picker starts from the current record
+}
+
+void TestAppRoot::logoutKeepsTheAddressAndForgetsTheToken()
+{
+    ScriptedHttpServer server;
+    scriptSession(server, PlayerWithClass);
+    FakeHostBridge host;
+    save(host, server.baseUrl(), u"t"_s);
+    AppRoot root(host);
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Main);
+
+    TaskWaiter::wait(root.onLogout());
+    QCOMPARE(root.screen(), Screen::Setup);
+    QVERIFY(!root.hasSession());
+    QVERIFY(!host.credential);
+    QCOMPARE(savedUrl(host), server.baseUrl());
+    QCOMPARE(root.serverUrl(), server.baseUrl());
+    QCOMPARE(root.error(), QString());
+    QCOMPARE(root.essences().size(), 2); // kept until the next load replaces them
+    QVERIFY(root.classes());
+
+    // Nothing is left that a new start could log in with.
+    AppRoot restarted(host);
+    TaskWaiter::wait(restarted.start());
+    QCOMPARE(restarted.screen(), Screen::Setup);
+    QCOMPARE(restarted.serverUrl(), server.baseUrl());
+}
+
+void TestAppRoot::logoutEndsOnSetupEvenWhenTheTokenCannotBeDeleted()
+{
+    ScriptedHttpServer server;
+    scriptSession(server, PlayerWithClass);
+    FakeHostBridge host;
+    save(host, server.baseUrl(), u"t"_s);
+    AppRoot root(host);
+    TaskWaiter::wait(root.start());
+    host.failWith(Operation::DeleteCredential, u"keyring locked"_s);
+
+    TaskWaiter::wait(root.onLogout());
+    QCOMPARE(root.screen(), Screen::Setup);
+    QVERIFY(!root.hasSession());
+    QCOMPARE(root.error(), u"keyring locked"_s);
+}
+
+QTEST_GUILESS_MAIN(TestAppRoot)
+#include "tst_approot.moc"
