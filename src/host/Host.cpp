@@ -34,7 +34,6 @@ void Host::configureApplication()
     QCoreApplication::setApplicationVersion(u"0.4.0"_s);
     QGuiApplication::setApplicationDisplayName(u"Vantorel"_s);
     QGuiApplication::setDesktopFileName(u"app.vantorel.client"_s);
-    QGuiApplication::setWindowIcon(applicationIcon());
 }
 
 Host::Host(std::unique_ptr<HostBridge> services, QObject *parent)
@@ -54,6 +53,7 @@ QString Host::start()
             problems.append(warning.toString());
     });
 
+    QGuiApplication::setWindowIcon(applicationIcon());
     m_engine.setNetworkAccessManagerFactory(&m_networkFactory);
     m_engine.addUrlInterceptor(&m_interceptor);
     m_engine.addImportPath(u"qrc:/"_s);

@@ -19,7 +19,8 @@ class Host : public QObject
     Q_OBJECT
 
 public:
-    // Names the application so that its data folder is exactly its identifier.
+    // Names the application so that its data folder is exactly its identifier. Works for a
+    // QCoreApplication too.
     static void configureApplication();
 
     explicit Host(std::unique_ptr<HostBridge> services, QObject *parent = nullptr);

@@ -1,0 +1,113 @@
+// Settings and token against the real Secret Service, each step in a new process. Run
+// through with-secret-service, which provides an empty home and an unlocked keyring.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ProbeResult {
+    int exitCode = -1;
+    QJsonObject out;
+    QByteArray errors;
+};
+
+ProbeResult probe(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(SETTINGS_PROBE), arguments);
+    if (!process.waitForFinished(60000))
+        return {};
+    return {process.exitCode(), QJsonDocument::fromJson(process.readAllStandardOutput()).object(),
+            process.readAllStandardError()};
+}
+
+QString settingsPath()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + u"/app.vantorel.client/settings.json"_s;
+}
+
+QJsonObject fileContents()
+{
+    QFile file(settingsPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// moc 6.4 loses a class whose body holds a raw string, so fixtures live out here.
+const QByteArray OlderSettingsFile =
+    R"({"serverUrl": "http://old.example:3000", "token": "clear-9"})";
+
+} // namespace
+
+class TestCredentials : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+            || !qEnvironmentVariable("HOME").startsWith(QDir::tempPath()))
+            QSKIP("needs the private session of with-secret-service");
+    }
+
+    void init()
+    {
+        QCOMPARE(probe({u"forget-token"_s}).exitCode, 0);
+        QFile::remove(settingsPath());
+    }
+
+    void firstStartFindsNothingAndWritesNothing()
+    {
+        const ProbeResult loaded = probe({u"load"_s});
+        QCOMPARE(loaded.exitCode, 0);
+        QCOMPARE(loaded.out, (QJsonObject{{u"serverUrl"_s, QJsonValue()}, {u"token"_s, u"absent"_s}}));
+        QVERIFY(!QFile::exists(settingsPath()));
+    }
+
+    void linkSurvivesARestartAndLogoutForgetsOnlyTheToken()
+    {
+        QCOMPARE(probe({u"save"_s, u"http://game.example:3000"_s, u"tok-7f3a"_s}).exitCode, 0);
+        QCOMPARE(fileContents(), (QJsonObject{{u"serverUrl"_s, u"http://game.example:3000"_s}}));
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("tok-7f3a"));
+
+        ProbeResult loaded = probe({u"load"_s, u"tok-7f3a"_s});
+        QCOMPARE(loaded.out.value(u"serverUrl"_s), u"http://game.example:3000"_s);
+        QCOMPARE(loaded.out.value(u"token"_s), u"same"_s);
+
+        QCOMPARE(probe({u"forget-token"_s}).exitCode, 0);
+        // Deleting an entry that is already gone succeeds too.
+        const ProbeResult again = probe({u"forget-token"_s});
+        QCOMPARE(again.exitCode, 0);
+        loaded = probe({u"load"_s});
+        QCOMPARE(loaded.out.value(u"token"_s), u"absent"_s);
+        QCOMPARE(loaded.out.value(u"serverUrl"_s), u"http://game.example:3000"_s);
+    }
+
+    void clearTextTokenMovesIntoTheKeyring()
+    {
+        QVERIFY(QDir().mkpath(QFileInfo(settingsPath()).absolutePath()));
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(OlderSettingsFile);
+        file.close();
+
+        QCOMPARE(probe({u"load"_s, u"clear-9"_s}).out.value(u"token"_s), u"same"_s);
+        QCOMPARE(fileContents(), (QJsonObject{{u"serverUrl"_s, u"http://old.example:3000"_s}}));
+        // The next start finds it in the keyring.
+        QCOMPARE(probe({u"load"_s, u"clear-9"_s}).out.value(u"token"_s), u"same"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCredentials)
+#include "tst_credentials.moc"
