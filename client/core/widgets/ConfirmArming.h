@@ -1,12 +1,41 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <QtQmlIntegration>
 
-// Placeholder: the two-click arming state of ConfirmButton.
-class ConfirmArming : public QObject {
+// The two-click state of a ConfirmButton. The first click arms it for `interval`
+// milliseconds; a click while armed disarms it at once and confirms. When the time runs out
+// unused, it disarms by itself. Each button owns one, so buttons never share their state;
+// whether the button is disabled does not matter here.
+class ConfirmArming : public QObject
+{
     Q_OBJECT
     QML_ELEMENT
+    Q_PROPERTY(bool armed READ armed NOTIFY armedChanged)
+    Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)
+
 public:
-    using QObject::QObject;
+    static constexpr int DefaultInterval = 4000;
+
+    explicit ConfirmArming(QObject *parent = nullptr);
+
+    bool armed() const { return m_armed; }
+    int interval() const { return m_timer.interval(); }
+    // Applies from the next arming on.
+    void setInterval(int interval);
+
+    Q_INVOKABLE void click();
+
+Q_SIGNALS:
+    void armedChanged();
+    void intervalChanged();
+    // The confirming click; the button is already disarmed when this is emitted.
+    void confirmed();
+
+private:
+    void setArmed(bool armed);
+
+    QTimer m_timer;
+    bool m_armed = false;
 };

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// A small badge: 12 px text in a 1 px border on the page background.
+T.Label {
+    color: Theme.text
+    font.family: Theme.bodyFamily
+    font.pixelSize: Theme.chipSize
+    lineHeightMode: Text.FixedHeight
+    lineHeight: Theme.linePixels(font.pixelSize, Theme.lineHeight)
+    verticalAlignment: Text.AlignVCenter
+    textFormat: Text.PlainText
+    topPadding: Theme.thinBorder + Theme.chipPaddingV
+    bottomPadding: Theme.thinBorder + Theme.chipPaddingV
+    leftPadding: Theme.thinBorder + Theme.chipPaddingH
+    rightPadding: Theme.thinBorder + Theme.chipPaddingH
+
+    background: Rectangle {
+        color: Theme.bg
+        border.width: Theme.thinBorder
+        border.color: Theme.border
+    }
+}

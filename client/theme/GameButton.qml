@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// The push button of the theme. `variant` "primary" is gold with a near-black border,
+// "secondary" sits on the panel colour, "danger" is the secondary look with a border in the
+// bad colour. `armed` (the confirmation state of ConfirmButton) turns any variant bad-coloured
+// with dark text. While held down the button sinks 2 px into its 3 px shadow; disabled it is
+// half transparent and does not move.
+T.Button {
+    id: control
+
+    property string variant: "primary"
+    property bool armed: false
+
+    readonly property bool primary: variant !== "secondary" && variant !== "danger"
+    readonly property int sink: down && enabled ? Theme.pressOffset : 0
+    readonly property color faceColor: armed ? Theme.bad : primary ? Theme.gold : Theme.panel
+    readonly property color labelColor: armed || primary ? Theme.goldText : Theme.text
+    readonly property color edgeColor: primary ? Theme.shadow
+                                               : variant === "danger" ? Theme.bad : Theme.border
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
+    topPadding: Theme.borderWidth + Theme.buttonPaddingV
+    bottomPadding: Theme.borderWidth + Theme.buttonPaddingV
+    leftPadding: Theme.borderWidth + Theme.buttonPaddingH
+    rightPadding: Theme.borderWidth + Theme.buttonPaddingH
+    font.family: Theme.bodyFamily
+    font.pixelSize: Theme.fontSize
+    font.weight: Font.Bold
+    opacity: enabled ? 1 : Theme.disabledOpacity
+    Accessible.name: text
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.labelColor
+        lineHeightMode: Text.FixedHeight
+        lineHeight: Theme.linePixels(font.pixelSize, Theme.lineHeight)
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+        transform: Translate {
+            x: control.sink
+            y: control.sink
+        }
+    }
+
+    background: Rectangle {
+        objectName: "buttonFace"
+        color: control.faceColor
+        border.width: Theme.borderWidth
+        border.color: control.edgeColor
+        transform: Translate {
+            x: control.sink
+            y: control.sink
+        }
+
+        HardShadow {
+            // Shrinks by as much as the face moves, so the shadow's outer edge stays put.
+            offset: Theme.buttonShadow - control.sink
+        }
+        FocusOutline {
+            shown: control.visualFocus
+        }
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
+    }
+}

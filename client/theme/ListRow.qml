@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Templates as T
+import Vantorel.Theme
+
+// One row of a list (friends, members, requests, bookings): page background, 1 px border.
+// Its children are laid out like a FormRow but spread to both ends, typically a Who group
+// at the left and an Actions group at the right; on a narrow row the second wraps below.
+T.Control {
+    id: control
+
+    default property alias content: row.data
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    topPadding: Theme.thinBorder + Theme.listRowPaddingV
+    bottomPadding: Theme.thinBorder + Theme.listRowPaddingV
+    leftPadding: Theme.thinBorder + Theme.listRowPaddingH
+    rightPadding: Theme.thinBorder + Theme.listRowPaddingH
+    spacing: Theme.rowSpacing
+    font.family: Theme.bodyFamily
+    font.pixelSize: Theme.fontSize
+    Accessible.role: Accessible.ListItem
+
+    contentItem: FlexRow {
+        id: row
+        spacing: control.spacing
+        justify: FlexRow.SpaceBetween
+    }
+
+    background: Rectangle {
+        color: Theme.bg
+        border.width: Theme.thinBorder
+        border.color: Theme.border
+    }
+}

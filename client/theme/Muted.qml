@@ -1,0 +1,6 @@
+import QtQuick
+
+// Secondary text; with `small` the fine print.
+BodyText {
+    color: Theme.muted
+}

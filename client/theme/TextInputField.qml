@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Vantorel.Theme
+
+// A one-line text field: text colour on the page background, 2 px border. It fills the
+// width a layout offers; in a FormRow it is at least 200 px wide before the row wraps.
+T.TextField {
+    id: control
+
+    // Keyboard focus only: a click into the field shows no ring.
+    readonly property bool visualFocus: activeFocus
+                                        && (focusReason === Qt.TabFocusReason
+                                            || focusReason === Qt.BacktabFocusReason
+                                            || focusReason === Qt.ShortcutFocusReason)
+
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            contentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             contentHeight + topPadding + bottomPadding)
+    topPadding: Theme.borderWidth + Theme.inputPaddingV
+    bottomPadding: Theme.borderWidth + Theme.inputPaddingV
+    leftPadding: Theme.borderWidth + Theme.inputPaddingH
+    rightPadding: Theme.borderWidth + Theme.inputPaddingH
+    font.family: Theme.bodyFamily
+    font.pixelSize: Theme.fontSize
+    color: Theme.text
+    placeholderTextColor: Theme.muted
+    selectionColor: Theme.accent
+    selectedTextColor: Theme.bg
+    verticalAlignment: TextInput.AlignVCenter
+    selectByMouse: true
+    opacity: enabled ? 1 : Theme.disabledOpacity
+    Accessible.name: placeholderText
+    Layout.fillWidth: true
+    FlexRow.grow: 1
+    FlexRow.basis: Theme.rowInputBasis
+
+    Text {
+        x: control.leftPadding
+        y: control.topPadding
+        width: control.width - control.leftPadding - control.rightPadding
+        height: control.height - control.topPadding - control.bottomPadding
+        text: control.placeholderText
+        font: control.font
+        color: control.placeholderTextColor
+        verticalAlignment: control.verticalAlignment
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+        visible: !control.length && !control.preeditText
+        Accessible.ignored: true
+    }
+
+    background: Rectangle {
+        implicitWidth: Theme.rowInputBasis
+        implicitHeight: Theme.linePixels(Theme.fontSize, Theme.lineHeight)
+                        + 2 * (Theme.borderWidth + Theme.inputPaddingV)
+        color: Theme.bg
+        border.width: Theme.borderWidth
+        border.color: Theme.border
+
+        FocusOutline {
+            shown: control.visualFocus
+        }
+    }
+}

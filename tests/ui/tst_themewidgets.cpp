@@ -1,0 +1,678 @@
+// The theme's controls and the shared widgets, loaded from the compiled-in QML modules and
+// driven offscreen with real mouse and keyboard events.
+
+#include <QAccessible>
+#include <QColor>
+#include <QFont>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+Q_IMPORT_QML_PLUGIN(Vantorel_ThemePlugin)
+Q_IMPORT_QML_PLUGIN(Vantorel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(Vantorel_SamplesPlugin)
+
+namespace {
+
+// One window showing an item made from QML text (or a file), with the static modules
+// importable from the resources as the program does it.
+class Scene
+{
+public:
+    Scene() { m_engine.addImportPath(u"qrc:/"_s); }
+
+    // Builds the item; the QML is wrapped so the imports need not be repeated.
+    bool load(const QByteArray &body, QSize size = {640, 480})
+    {
+        const QByteArray qml
+            = "import QtQuick\nimport Vantorel.Core\nimport Vantorel.Theme\n" + body;
+        QQmlComponent component(&m_engine);
+        component.setData(qml, QUrl(u"qrc:/fixture/Fixture.qml"_s));
+        return show(component, size);
+    }
+
+    bool loadFile(const QUrl &url, QSize size)
+    {
+        QQmlComponent component(&m_engine, url);
+        return show(component, size);
+    }
+
+    QQuickItem *root() const { return m_root.get(); }
+    QQuickWindow *window() { return &m_window; }
+
+    QQuickItem *item(const QString &name) const
+    {
+        return m_root->objectName() == name ? m_root.get() : m_root->findChild<QQuickItem *>(name);
+    }
+
+    // Lets the layouts arrange (they do so once per frame).
+    bool settle() { return QQuickTest::qWaitForPolish(&m_window); }
+
+private:
+    bool show(QQmlComponent &component, QSize size)
+    {
+        m_root.reset(qobject_cast<QQuickItem *>(component.create()));
+        if (!m_root) {
+            qWarning() << component.errors();
+            return false;
+        }
+        m_root->setParentItem(m_window.contentItem());
+        m_window.resize(size);
+        m_window.show();
+        return QTest::qWaitForWindowExposed(&m_window) && settle();
+    }
+
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    std::unique_ptr<QQuickItem> m_root;
+};
+
+QPoint centreOf(const QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+QColor colorOf(const QObject *object, const char *property = "color")
+{
+    return object->property(property).value<QColor>();
+}
+
+QAccessibleInterface *accessibleOf(QQuickItem *item)
+{
+    return QAccessible::queryAccessibleInterface(item);
+}
+
+// QML fixtures live out here: moc drops a test class whose body holds a raw string with '#'.
+
+QByteArray twoButtons()
+{
+    return R"(
+Item {
+    GameButton { objectName: "button"; x: 20; y: 20; text: "Speichern" }
+    GameButton { objectName: "disabled"; x: 200; y: 20; text: "Gesperrt"; enabled: false }
+})";
+}
+
+QByteArray messageLineBetweenBoxes(const QByteArray &type)
+{
+    return R"(
+Column {
+    Rectangle { width: 10; height: 10 }
+    )" + type
+        + R"( { objectName: "line"; width: 300 }
+    Rectangle { objectName: "after"; width: 10; height: 10 }
+})";
+}
+
+QByteArray confirmButton(const QByteArray &variant, int interval)
+{
+    return R"(
+Item {
+    ConfirmButton {
+        objectName: "confirm"
+        property int confirms: 0
+        x: 20; y: 20
+        label: "Entfernen"
+        variant: ")"
+        + variant + R"("
+        armInterval: )"
+        + QByteArray::number(interval) + R"(
+        onConfirm: confirms += 1
+    }
+})";
+}
+
+QByteArray controlBeforeButton(const QByteArray &type, const QByteArray &properties)
+{
+    return R"(
+Column {
+    x: 20; y: 20; width: 300; spacing: 20
+    )" + type
+        + R"( { objectName: "control"; width: 300; )" + properties + R"( }
+    GameButton { objectName: "next"; text: "Weiter" }
+})";
+}
+
+QByteArray colourProbe(const QByteArray &id)
+{
+    return R"(
+EssenceText {
+    essence: ")"
+        + id + R"("
+    text: "12"
+    property color border: Theme.rarityBorder(")"
+        + id + R"(")
+    property color name: Theme.rarityText(")"
+        + id + R"(")
+})";
+}
+
+QByteArray numberField(qreal from, qreal to, qreal step, const QString &text)
+{
+    const auto number = [](qreal value) {
+        return qIsInf(value) ? QByteArray(value > 0 ? "Infinity" : "-Infinity")
+                             : QByteArray::number(value);
+    };
+    return "NumberField { objectName: \"field\"; width: 200; from: " + number(from) + "; to: "
+        + number(to) + "; stepSize: " + number(step) + "; text: \"" + text.toUtf8() + "\" }";
+}
+
+QByteArray essenceSelect()
+{
+    return R"qml(
+SelectField {
+    width: 240
+    property int activations: 0
+    textRole: "text"
+    valueRole: "value"
+    currentIndex: 0
+    model: [
+        { text: "Eisen (4)", value: "eisen" },
+        { text: "Arkan (0)", value: "arkan", enabled: false },
+        { text: "Wild (3)", value: "wild" }
+    ]
+    onActivated: activations += 1
+})qml";
+}
+
+QByteArray formRow(int width)
+{
+    return R"(
+FormRow {
+    width: )"
+        + QByteArray::number(width) + R"(
+    TextInputField { objectName: "first" }
+    TextInputField { objectName: "second" }
+    GameButton { objectName: "submit"; text: "Einladen" }
+})";
+}
+
+QByteArray grid(int width, int minColumn, int spacing)
+{
+    return R"(
+ResponsiveGrid {
+    width: )"
+        + QByteArray::number(width) + R"(
+    minColumnWidth: )"
+        + QByteArray::number(minColumn) + R"(
+    columnSpacing: )"
+        + QByteArray::number(spacing) + R"(
+    rowSpacing: 8
+    Repeater {
+        model: 5
+        Rectangle { implicitHeight: 20 + 5 * index }
+    }
+})";
+}
+
+} // namespace
+
+class TestThemeWidgets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void buttonSinksWhileHeldUnlessDisabled()
+    {
+        Scene scene;
+        QVERIFY(scene.load(twoButtons()));
+        QQuickItem *button = scene.item(u"button"_s);
+        auto *face = button->findChild<QQuickItem *>(u"buttonFace"_s);
+        auto *shadow = face->findChild<QQuickItem *>(u"hardShadow"_s);
+        QVERIFY(face && shadow);
+        const auto faceOffset = [&] { return face->mapToItem(button, QPointF(0, 0)); };
+        QCOMPARE(faceOffset(), QPointF(0, 0));
+        QCOMPARE(shadow->property("offset").toInt(), 3);
+        QCOMPARE(button->opacity(), 1.0);
+
+        QTest::mousePress(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(faceOffset(), QPointF(2, 2));
+        QCOMPARE(shadow->property("offset").toInt(), 1);
+        QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(faceOffset(), QPointF(0, 0));
+        QCOMPARE(shadow->property("offset").toInt(), 3);
+
+        QQuickItem *disabled = scene.item(u"disabled"_s);
+        auto *disabledFace = disabled->findChild<QQuickItem *>(u"buttonFace"_s);
+        QCOMPARE(disabled->opacity(), 0.5);
+        disabled->setProperty("down", true);
+        QCOMPARE(disabledFace->mapToItem(disabled, QPointF(0, 0)), QPointF(0, 0));
+    }
+
+    void messageLineIsAbsentWhileEmpty_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("error") << QByteArray("ErrorLine") << QColor(u"#ff8a8a"_s);
+        QTest::newRow("note") << QByteArray("NoteLine") << QColor(u"#7fd88a"_s);
+    }
+
+    void messageLineIsAbsentWhileEmpty()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QColor, color);
+        Scene scene;
+        QVERIFY(scene.load(messageLineBetweenBoxes(type)));
+        QQuickItem *line = scene.item(u"line"_s);
+        QQuickItem *after = scene.item(u"after"_s);
+
+        QVERIFY(!line->isVisible());
+        QCOMPARE(line->height(), 0.0);
+        QCOMPARE(after->y(), 10.0);
+
+        line->setProperty("text", u"Der Server ist nicht erreichbar."_s);
+        QVERIFY(scene.settle());
+        QVERIFY(line->isVisible());
+        QVERIFY(line->height() > 0);
+        QCOMPARE(after->y(), 10 + line->height());
+        QCOMPARE(colorOf(line), color);
+
+        line->setProperty("text", QString());
+        QVERIFY(scene.settle());
+        QVERIFY(!line->isVisible());
+        QCOMPARE(line->height(), 0.0);
+        QCOMPARE(after->y(), 10.0);
+    }
+
+    void accessibleRolesAndNames_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("error line") << QByteArray(R"(ErrorLine { text: "Fehlgeschlagen." })")
+                                    << int(QAccessible::AlertMessage) << u"Fehlgeschlagen."_s;
+        QTest::newRow("note line") << QByteArray(R"(NoteLine { text: "Gespeichert." })")
+                                   << int(QAccessible::StatusBar) << u"Gespeichert."_s;
+        QTest::newRow("section title") << QByteArray(R"(SectionTitle { text: "Gilde" })")
+                                       << int(QAccessible::Heading) << u"Gilde"_s;
+        QTest::newRow("button") << QByteArray(R"(GameButton { text: "Speichern" })")
+                                << int(QAccessible::Button) << u"Speichern"_s;
+        QTest::newRow("confirm button, armed") << QByteArray(
+            R"(ConfirmButton { label: "Entfernen"; Component.onCompleted: clicked() })")
+                                               << int(QAccessible::Button) << u"Wirklich?"_s;
+        QTest::newRow("text field")
+            << QByteArray(R"(TextInputField { placeholderText: "Anzeigename" })")
+            << int(QAccessible::EditableText) << u"Anzeigename"_s;
+        QTest::newRow("check box") << QByteArray(R"(CheckField { text: "Einverstanden" })")
+                                   << int(QAccessible::CheckBox) << u"Einverstanden"_s;
+        QTest::newRow("select") << QByteArray(
+            R"(SelectField { placeholderText: "Sorte wählen"; currentIndex: -1; model: ["Eisen"] })")
+                                << int(QAccessible::ComboBox) << u"Sorte wählen"_s;
+    }
+
+    void accessibleRolesAndNames()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(int, role);
+        QFETCH(QString, name);
+        Scene scene;
+        QVERIFY(scene.load(qml));
+        QAccessibleInterface *accessible = accessibleOf(scene.root());
+        QVERIFY(accessible);
+        QCOMPARE(int(accessible->role()), role);
+        QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    void confirmButtonConfirmsOnSecondClick_data()
+    {
+        QTest::addColumn<QByteArray>("variant");
+        QTest::addColumn<QColor>("face");
+        QTest::addColumn<QColor>("edge");
+        QTest::newRow("secondary")
+            << QByteArray("secondary") << QColor(u"#1f1a2e"_s) << QColor(u"#3a3152"_s);
+        QTest::newRow("danger") << QByteArray("danger") << QColor(u"#1f1a2e"_s)
+                                << QColor(u"#ff8a8a"_s);
+    }
+
+    void confirmButtonConfirmsOnSecondClick()
+    {
+        QFETCH(QByteArray, variant);
+        QFETCH(QColor, face);
+        QFETCH(QColor, edge);
+        Scene scene;
+        QVERIFY(scene.load(confirmButton(variant, 60000)));
+        QQuickItem *button = scene.item(u"confirm"_s);
+        auto *faceItem = button->findChild<QQuickItem *>(u"buttonFace"_s);
+        QCOMPARE(button->property("text").toString(), u"Entfernen"_s);
+        QCOMPARE(colorOf(faceItem), face);
+        QCOMPARE(colorOf(faceItem->property("border").value<QObject *>()), edge);
+
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(button->property("confirms").toInt(), 0);
+        QCOMPARE(button->property("text").toString(), u"Wirklich?"_s);
+        // Armed: bad colour with dark text, whatever the variant.
+        QCOMPARE(colorOf(faceItem), QColor(u"#ff8a8a"_s));
+        QCOMPARE(colorOf(button->property("contentItem").value<QQuickItem *>()),
+                 QColor(u"#1a1424"_s));
+
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(button->property("confirms").toInt(), 1);
+        QCOMPARE(button->property("text").toString(), u"Entfernen"_s);
+        QCOMPARE(colorOf(faceItem), face);
+    }
+
+    void confirmButtonStaysArmedWhileDisabled()
+    {
+        Scene scene;
+        QVERIFY(scene.load(confirmButton("danger", 200)));
+        QQuickItem *button = scene.item(u"confirm"_s);
+
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QVERIFY(button->property("armed").toBool());
+        button->setProperty("disabled", true);
+        QVERIFY(button->property("armed").toBool());
+        QCOMPARE(button->property("text").toString(), u"Wirklich?"_s);
+
+        // A disabled button takes no click; its arming still runs out.
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QCOMPARE(button->property("confirms").toInt(), 0);
+        QTRY_VERIFY(!button->property("armed").toBool());
+        QCOMPARE(button->property("text").toString(), u"Entfernen"_s);
+    }
+
+    void focusOutlineOnlyForKeyboardFocus_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<QByteArray>("properties");
+        QTest::newRow("button") << QByteArray("GameButton") << QByteArray(R"(text: "Speichern")");
+        QTest::newRow("text field") << QByteArray("TextInputField") << QByteArray();
+        QTest::newRow("number field") << QByteArray("NumberField") << QByteArray();
+        QTest::newRow("check box")
+            << QByteArray("CheckField") << QByteArray(R"(text: "Einverstanden")");
+        QTest::newRow("select") << QByteArray("SelectField")
+                                << QByteArray(R"(model: ["Offen", "Auf Anfrage"])");
+    }
+
+    void focusOutlineOnlyForKeyboardFocus()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(QByteArray, properties);
+        Scene scene;
+        QVERIFY(scene.load(controlBeforeButton(type, properties)));
+        QQuickItem *item = scene.item(u"control"_s);
+        QQuickItem *next = scene.item(u"next"_s);
+        auto *outline = item->findChild<QQuickItem *>(u"focusOutline"_s);
+        auto *nextOutline = next->findChild<QQuickItem *>(u"focusOutline"_s);
+        QVERIFY(outline && nextOutline);
+        scene.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(scene.window()));
+
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(item));
+        // A select list opens on the click; close it to leave the focus on the control.
+        QTest::keyClick(scene.window(), Qt::Key_Escape);
+        QTRY_VERIFY(item->hasActiveFocus());
+        QVERIFY(!outline->isVisible());
+
+        QTest::keyClick(scene.window(), Qt::Key_Tab);
+        QVERIFY(next->hasActiveFocus());
+        QVERIFY(nextOutline->isVisible());
+        QVERIFY(!outline->isVisible());
+
+        QTest::keyClick(scene.window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(item->hasActiveFocus());
+        QVERIFY(outline->isVisible());
+        QVERIFY(!nextOutline->isVisible());
+
+        // The ring lies 2 px outside the edge of what it marks (a check box's box) and is 2 px
+        // wide.
+        const QQuickItem *marked = outline->parentItem();
+        const QRectF ring = outline->mapRectToItem(marked, outline->boundingRect());
+        QCOMPARE(ring, QRectF(-4, -4, marked->width() + 8, marked->height() + 8));
+        QCOMPARE(outline->property("border").value<QObject *>()->property("width").toInt(), 2);
+    }
+
+    void essenceAndRarityColours_data()
+    {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<QColor>("essence");
+        QTest::addColumn<QColor>("rarityBorder");
+        QTest::addColumn<QColor>("rarityName");
+        const QColor text(u"#ece8f6"_s);
+        const QColor border(u"#3a3152"_s);
+        QTest::newRow("arkan") << QByteArray("arkan") << QColor(u"#b98cff"_s) << border << text;
+        QTest::newRow("taktik") << QByteArray("taktik") << QColor(u"#e3d35a"_s) << border << text;
+        QTest::newRow("epic") << QByteArray("epic") << text << QColor(u"#b98cff"_s)
+                              << QColor(u"#b98cff"_s);
+        QTest::newRow("legendary")
+            << QByteArray("legendary") << text << QColor(u"#e3b45a"_s) << QColor(u"#e3b45a"_s);
+        QTest::newRow("unknown") << QByteArray("mythic") << text << border << text;
+        // Ids come from the server; an id that names an object member finds no colour.
+        QTest::newRow("prototype member") << QByteArray("constructor") << text << border << text;
+        QTest::newRow("empty") << QByteArray("") << text << border << text;
+    }
+
+    void essenceAndRarityColours()
+    {
+        QFETCH(QByteArray, id);
+        QFETCH(QColor, essence);
+        QFETCH(QColor, rarityBorder);
+        QFETCH(QColor, rarityName);
+        Scene scene;
+        QVERIFY(scene.load(colourProbe(id)));
+        QCOMPARE(colorOf(scene.root()), essence);
+        QCOMPARE(scene.root()->property("font").value<QFont>().weight(), QFont::DemiBold);
+        QCOMPARE(colorOf(scene.root(), "border"), rarityBorder);
+        QCOMPARE(colorOf(scene.root(), "name"), rarityName);
+    }
+
+    void selectFieldNeverChoosesADisabledEntry()
+    {
+        Scene scene;
+        QVERIFY(scene.load(essenceSelect()));
+        QQuickItem *select = scene.root();
+        auto *popup = select->property("popup").value<QObject *>();
+        const auto current = [&] { return select->property("currentIndex").toInt(); };
+        select->forceActiveFocus(Qt::TabFocusReason);
+
+        // The closed list: the arrow key stops before the entry.
+        QTest::keyClick(scene.window(), Qt::Key_Down);
+        QCOMPARE(current(), 0);
+
+        // The open list: the entry can be highlighted but not taken.
+        QTest::keyClick(scene.window(), Qt::Key_Space);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTest::keyClick(scene.window(), Qt::Key_Down);
+        QCOMPARE(select->property("highlightedIndex").toInt(), 1);
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        QCOMPARE(current(), 0);
+        QVERIFY(popup->property("visible").toBool());
+
+        // Nor by mouse; the next entry can.
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        QVERIFY(scene.settle());
+        const auto entry = [&](int index) {
+            QQuickItem *delegate = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, delegate),
+                                      Q_ARG(int, index));
+            return delegate;
+        };
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(entry(1)));
+        QCOMPARE(current(), 0);
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(entry(2)));
+        QCOMPARE(current(), 2);
+        QCOMPARE(select->property("currentValue").toString(), u"wild"_s);
+        QCOMPARE(select->property("activations").toInt(), 1);
+    }
+
+    void numberFieldSteps_data()
+    {
+        QTest::addColumn<qreal>("from");
+        QTest::addColumn<qreal>("to");
+        QTest::addColumn<qreal>("step");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("expected");
+        const qreal inf = qInf();
+        QTest::newRow("up from empty starts at minimum")
+            << 2.0 << 100.0 << 2.0 << QString() << int(Qt::Key_Up) << u"2"_s;
+        QTest::newRow("up on the grid")
+            << 2.0 << 100.0 << 2.0 << u"4"_s << int(Qt::Key_Up) << u"6"_s;
+        QTest::newRow("up off the grid snaps")
+            << 2.0 << 100.0 << 2.0 << u"3"_s << int(Qt::Key_Up) << u"4"_s;
+        QTest::newRow("down off the grid snaps")
+            << 2.0 << 100.0 << 2.0 << u"7"_s << int(Qt::Key_Down) << u"6"_s;
+        QTest::newRow("up stops at the last step below the maximum")
+            << 2.0 << 9.0 << 2.0 << u"8"_s << int(Qt::Key_Up) << u"8"_s;
+        QTest::newRow("down stops at the minimum")
+            << 1.0 << 50.0 << 1.0 << u"1"_s << int(Qt::Key_Down) << u"1"_s;
+        QTest::newRow("above the maximum comes down to it")
+            << 1.0 << 5.0 << 1.0 << u"10"_s << int(Qt::Key_Up) << u"5"_s;
+        QTest::newRow("decimal step stays exact")
+            << -inf << inf << 0.1 << u"0.2"_s << int(Qt::Key_Up) << u"0.3"_s;
+        QTest::newRow("no range (maximum below minimum) leaves it")
+            << 2.0 << 0.0 << 2.0 << u"10"_s << int(Qt::Key_Up) << u"10"_s;
+    }
+
+    void numberFieldSteps()
+    {
+        QFETCH(qreal, from);
+        QFETCH(qreal, to);
+        QFETCH(qreal, step);
+        QFETCH(QString, text);
+        QFETCH(int, key);
+        QFETCH(QString, expected);
+        Scene scene;
+        QVERIFY(scene.load(numberField(from, to, step, text)));
+        QQuickItem *field = scene.root();
+        field->forceActiveFocus();
+        QTest::keyClick(scene.window(), Qt::Key(key));
+        QCOMPARE(field->property("text").toString(), expected);
+        QCOMPARE(field->property("value").toDouble(), expected.toDouble());
+    }
+
+    void numberFieldValueIsNaNUnlessANumber()
+    {
+        Scene scene;
+        QVERIFY(scene.load(numberField(1, 10, 1, u"12"_s)));
+        QQuickItem *field = scene.root();
+        // Out of range is still a number: the view decides what is valid.
+        QCOMPARE(field->property("value").toDouble(), 12.0);
+        for (const QString &text : {u""_s, u"-"_s, u"."_s}) {
+            field->setProperty("text", text);
+            QVERIFY2(qIsNaN(field->property("value").toDouble()), qPrintable(text));
+        }
+        field->setProperty("text", u"2,5"_s);
+        QCOMPARE(field->property("value").toDouble(), 2.5);
+    }
+
+    // At any width: fields at least 200 px (or the whole row when narrower), no line wider
+    // than the row, an item wraps only when it would not fit, and a line holding a field
+    // fills the row.
+    void formRowWrapsFieldsAtTheirMinimum()
+    {
+        for (int width = 150; width <= 900; width += 29) {
+            Scene scene;
+            QVERIFY(scene.load(formRow(width)));
+            const QList<QQuickItem *> items{scene.item(u"first"_s), scene.item(u"second"_s),
+                                            scene.item(u"submit"_s)};
+            const QString at = u"width %1"_s.arg(width);
+            for (int i = 0; i < 2; ++i)
+                QVERIFY2(items[i]->width() >= std::min(200, width), qPrintable(at));
+
+            QList<QList<QQuickItem *>> lines;
+            for (QQuickItem *item : items) {
+                if (lines.isEmpty() || item->x() == 0)
+                    lines.append(QList<QQuickItem *>());
+                lines.last().append(item);
+            }
+            qreal top = 0;
+            for (qsizetype l = 0; l < lines.size(); ++l) {
+                const QList<QQuickItem *> &line = lines[l];
+                QVERIFY2(line.last()->x() + line.last()->width() <= width, qPrintable(at));
+                for (qsizetype i = 1; i < line.size(); ++i)
+                    QCOMPARE(line[i]->x(), line[i - 1]->x() + line[i - 1]->width() + 10);
+                if (l > 0) {
+                    const QList<QQuickItem *> &previous = lines[l - 1];
+                    const qreal previousNatural = [&] {
+                        qreal sum = 0;
+                        for (QQuickItem *item : previous)
+                            sum += item == items[2] ? std::ceil(item->implicitWidth()) : 200;
+                        return sum + 10 * previous.size();
+                    }();
+                    const qreal first
+                        = line.first() == items[2] ? std::ceil(line.first()->implicitWidth()) : 200;
+                    QVERIFY2(previousNatural + first > width, qPrintable(at));
+                    QVERIFY2(line.first()->y() >= top, qPrintable(at));
+                }
+                if (line.first() != items[2])
+                    QCOMPARE(line.last()->x() + line.last()->width(), qreal(width));
+                for (QQuickItem *item : line)
+                    top = std::max(top, item->y() + item->height());
+            }
+            QCOMPARE(scene.root()->implicitHeight(), top);
+        }
+    }
+
+    void responsiveGridColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("minColumn");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("window width, class cards") << 1040 << 260 << 12 << 3;
+        QTest::newRow("exactly two") << 532 << 260 << 12 << 2;
+        QTest::newRow("one pixel short of two") << 531 << 260 << 12 << 1;
+        QTest::newRow("narrower than one column") << 100 << 260 << 12 << 1;
+        QTest::newRow("many small") << 400 << 110 << 8 << 3;
+    }
+
+    void responsiveGridColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, minColumn);
+        QFETCH(int, spacing);
+        QFETCH(int, columns);
+        Scene scene;
+        QVERIFY(scene.load(grid(width, minColumn, spacing)));
+        QCOMPARE(scene.root()->property("columns").toInt(), columns);
+        QList<QQuickItem *> cells = scene.root()->childItems();
+        cells.removeIf([](QQuickItem *item) { return item->inherits("QQuickRepeater"); });
+        QCOMPARE(cells.size(), 5);
+
+        qreal rowTop = 0;
+        for (int first = 0; first < 5; first += columns) {
+            const int last = std::min(first + columns, 5) - 1;
+            // Stretched to the highest cell of the row (heights 20, 25, 30, …).
+            const qreal rowHeight = 20 + 5 * last;
+            for (int i = first; i <= last; ++i) {
+                QQuickItem *cell = cells[i];
+                QCOMPARE(cell->y(), rowTop);
+                QCOMPARE(cell->height(), rowHeight);
+                QVERIFY(qAbs(cell->width() - (width - spacing * (columns - 1)) / qreal(columns))
+                        <= 1);
+                if (i > first) {
+                    QQuickItem *left = cells[i - 1];
+                    QCOMPARE(cell->x(), left->x() + left->width() + spacing);
+                } else {
+                    QCOMPARE(cell->x(), 0.0);
+                }
+            }
+            if (last - first + 1 == columns) {
+                QQuickItem *end = cells[last];
+                QCOMPARE(end->x() + end->width(), qreal(width));
+            }
+            rowTop += rowHeight + 8;
+        }
+    }
+
+    void samplePageLoadsWithoutWarnings()
+    {
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        Scene scene;
+        QVERIFY(scene.loadFile(QUrl(u"qrc:/Vantorel/Samples/ThemeSample.qml"_s), {1040, 740}));
+        QCOMPARE(scene.root()->width(), 1040.0);
+        QVERIFY(scene.root()->implicitHeight() > 740);
+    }
+};
+
+QTEST_MAIN(TestThemeWidgets)
+#include "tst_themewidgets.moc"
