@@ -1,0 +1,159 @@
+// Renders every screen that exists to PNG files for review, at the start size and at the
+// minimum size of the window:  screenshots OUTPUT_FOLDER
+// Screens are reached the way a user reaches them: through the real host and application
+// root, with an in-memory host bridge and a scripted server.
+#include "FakeHostBridge.h"
+#include "Host.h"
+#include "ScriptedHttpServer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QQmlExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTcpServer>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QList<QSize> Sizes{{1040, 740}, {420, 560}};
+
+const QByteArray PlayerWithClass =
+    R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":"warden"})";
+const QByteArray PlayerWithoutClass =
+    R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":null})";
+const QByteArray Catalogue =
+    R"({"archetypes":[{"id":"tank","name":"Tank"}],"classes":[{"id":"warden","name":"Wächter","archetype":"tank"}]})";
+const QByteArray EssenceKinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
+
+// What a scenario prepares before the host starts: saved settings and the server's answers.
+struct Stage {
+    FakeHostBridge &host;
+    ScriptedHttpServer &server;
+
+    void saveSession(const QString &serverUrl)
+    {
+        host.files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, serverUrl}});
+        host.credential = u"screenshot-token"_s;
+    }
+    void answerSession(const QByteArray &player)
+    {
+        server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, player));
+        server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
+        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, EssenceKinds));
+    }
+};
+
+struct Scenario {
+    QString name;
+    AppRoot::Screen screen;
+    std::function<void(Stage &)> prepare;
+};
+
+QString deadServerUrl()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return u"http://127.0.0.1:%1"_s.arg(probe.serverPort());
+}
+
+const QList<Scenario> &scenarios()
+{
+    static const QList<Scenario> all{
+        {u"loading"_s, AppRoot::Screen::Loading,
+         [](Stage &stage) {
+             stage.saveSession(stage.server.baseUrl());
+             stage.server.setDefaultAnswer(ScriptedAnswer::neverAnswer());
+         }},
+        {u"setup"_s, AppRoot::Screen::Setup, [](Stage &) {}},
+        {u"setup-error"_s, AppRoot::Screen::Setup,
+         [](Stage &stage) { stage.saveSession(deadServerUrl()); }},
+        {u"class-picker"_s, AppRoot::Screen::Class,
+         [](Stage &stage) {
+             stage.saveSession(stage.server.baseUrl());
+             stage.answerSession(PlayerWithoutClass);
+         }},
+        {u"main"_s, AppRoot::Screen::Main,
+         [](Stage &stage) {
+             stage.saveSession(stage.server.baseUrl());
+             stage.answerSession(PlayerWithClass);
+         }},
+    };
+    return all;
+}
+
+bool save(QQuickWindow *window, const QString &folder, const QString &name)
+{
+    const QString path = u"%1/%2-%3x%4.png"_s.arg(folder, name).arg(window->width()).arg(window->height());
+    const bool saved = window->grabWindow().save(path);
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
+    return saved;
+}
+
+bool render(QQuickWindow *window, const QString &folder, const QString &name)
+{
+    bool ok = true;
+    for (const QSize &size : Sizes) {
+        window->resize(size);
+        QTest::qWait(150); // layouts settle over a few frames
+        ok = save(window, folder, name) && ok;
+    }
+    return ok;
+}
+
+bool renderScenario(const Scenario &scenario, const QString &folder)
+{
+    ScriptedHttpServer server;
+    auto host = std::make_unique<FakeHostBridge>();
+    Stage stage{*host, server};
+    scenario.prepare(stage);
+    Host app(std::move(host));
+    if (const QString failure = app.start(); !failure.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(failure));
+        return false;
+    }
+    if (!QTest::qWaitFor([&] { return app.appRoot().screen() == scenario.screen; }, 10000)) {
+        std::fprintf(stderr, "%s: screen not reached\n", qPrintable(scenario.name));
+        return false;
+    }
+    QTest::qWait(300); // a failed connection may still be reported
+    return render(app.mainWindow(), folder, scenario.name);
+}
+
+bool renderThemeSample(const QString &folder)
+{
+    QQuickView view;
+    view.engine()->addImportPath(u"qrc:/"_s);
+    view.setResizeMode(QQuickView::SizeViewToRootObject);
+    view.setSource(QUrl(u"qrc:/Vantorel/Samples/ThemeSample.qml"_s));
+    if (view.status() != QQuickView::Ready)
+        return false;
+    view.show();
+    QTest::qWait(300);
+    return save(&view, folder, u"theme-sample"_s);
+}
+
+} // namespace
+
+Q_IMPORT_QML_PLUGIN(Vantorel_SamplesPlugin)
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    Host::configureApplication();
+    const QString folder = app.arguments().value(1, u"screenshots"_s);
+    QDir().mkpath(folder);
+
+    bool ok = true;
+    for (const Scenario &scenario : scenarios())
+        ok = renderScenario(scenario, folder) && ok;
+    ok = renderThemeSample(folder) && ok;
+    return ok ? 0 : 1;
+}
