@@ -4,9 +4,29 @@
 #include "TaskWaiter.h"
 #include "UrlOpener.h"
 
+#include <QBuffer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "ScriptedHttpServer.h"
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray pngBytes(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
 
 class TestHostPolicies : public QObject
 {
@@ -21,6 +41,7 @@ private Q_SLOTS:
     void openExternalPassesOnTheHostsFailure();
     void interfaceContentSources_data();
     void interfaceContentSources();
+    void engineLoadsNoPictureFromElsewhere();
 };
 
 void TestHostPolicies::urlOpenerAdmitsOnlyItsPatterns_data()
@@ -125,5 +146,43 @@ void TestHostPolicies::interfaceContentSources()
     QTEST(ContentPolicy::isPermittedCode(QUrl(address)), "code");
 }
 
-QTEST_GUILESS_MAIN(TestHostPolicies)
+void TestHostPolicies::engineLoadsNoPictureFromElsewhere()
+{
+    // A real picture on disk and a server that would answer: neither may reach the interface.
+    QTemporaryDir folder;
+    QImage picture(4, 4, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    const QString file = folder.filePath(u"x.png"_s);
+    QVERIFY(picture.save(file));
+    ScriptedHttpServer server;
+    server.setDefaultAnswer(ScriptedAnswer::json(200, "{}"));
+
+    ContentPolicy::Interceptor interceptor;
+    ContentPolicy::NetworkFactory factory;
+    QQmlEngine engine;
+    engine.addUrlInterceptor(&interceptor);
+    engine.setNetworkAccessManagerFactory(&factory);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nItem { property alias local: a; property alias remote: b\n"
+                      "Image { id: a } Image { id: b } }",
+                      QUrl(u"qrc:/policy-test.qml"_s));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    auto *local = root->property("local").value<QQuickItem *>();
+    auto *remote = root->property("remote").value<QQuickItem *>();
+    local->setProperty("source", QUrl::fromLocalFile(file));
+    remote->setProperty("source", QUrl(server.baseUrl() + u"/x.png"_s));
+
+    QTest::qWait(300);
+    QVERIFY(server.requests().isEmpty());
+    constexpr int Ready = 1; // Image.Ready
+    QVERIFY(local->property("status").toInt() != Ready);
+    QVERIFY(remote->property("status").toInt() != Ready);
+
+    // The same picture from the resources' side of the policy does load.
+    local->setProperty("source", QUrl(u"data:image/png;base64,"_s + QString::fromLatin1(pngBytes(picture).toBase64())));
+    QTRY_COMPARE(local->property("status").toInt(), Ready);
+}
+
+QTEST_MAIN(TestHostPolicies)
 #include "tst_hostpolicies.moc"
