@@ -5,8 +5,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -84,13 +82,4 @@ bool BodyReader::has(const QString &key) const
 {
     const QJsonValue value = m_object.value(key);
     return !value.isUndefined() && !value.isNull();
-}
-
-std::optional<qint64> wholeNumber(double value)
-{
-    // 2^53: beyond it a double no longer holds every whole number.
-    constexpr double limit = 9007199254740992.0;
-    if (!std::isfinite(value) || std::trunc(value) != value || std::fabs(value) > limit)
-        return std::nullopt;
-    return static_cast<qint64>(value);
 }

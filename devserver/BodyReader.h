@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Wire.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
@@ -30,6 +32,3 @@ public:
 private:
     QJsonObject m_object;
 };
-
-// A number that is a whole value representable without loss, or none.
-std::optional<qint64> wholeNumber(double value);

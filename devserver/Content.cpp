@@ -29,12 +29,6 @@ Amounts scaledCost(const Amounts &cost, double factor)
     return result;
 }
 
-void add(Amounts &into, const Amounts &amounts)
-{
-    for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
-        into[it.key()] += it.value();
-}
-
 } // namespace
 
 Stats Stats::operator+(const Stats &other) const
@@ -66,6 +60,27 @@ QJsonObject amountsJson(const Amounts &amounts)
     return object;
 }
 
+bool covers(const Amounts &balances, const Amounts &cost)
+{
+    for (auto it = cost.cbegin(); it != cost.cend(); ++it) {
+        if (balances.value(it.key()) < it.value())
+            return false;
+    }
+    return true;
+}
+
+void addAmounts(Amounts &into, const Amounts &amounts)
+{
+    for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
+        into[it.key()] += it.value();
+}
+
+void subtractAmounts(Amounts &from, const Amounts &amounts)
+{
+    for (auto it = amounts.cbegin(); it != amounts.cend(); ++it)
+        from[it.key()] -= it.value();
+}
+
 Content::Content()
 {
     m_essences = {
@@ -83,29 +98,57 @@ Content::Content()
         {u"jaeger"_s, u"Jäger"_s},
     };
     m_classes = {
-        {u"waechter"_s, u"Wächter"_s, u"kaempfer"_s, u"front"_s,
+        {u"waechter"_s,
+         u"Wächter"_s,
+         u"kaempfer"_s,
+         u"front"_s,
          u"Hält die vorderste Reihe: ein Teil des Schadens an Verbündeten trifft ihn."_s,
          {130, 9, 2, 16, 4}},
-        {u"berserker"_s, u"Berserker"_s, u"kaempfer"_s, u"front"_s,
-         u"Je weniger Leben ihm bleibt, desto härter schlägt er zu."_s, {110, 16, 0, 9, 6}},
-        {u"klingentaenzer"_s, u"Klingentänzer"_s, u"kaempfer"_s, u"middle"_s,
-         u"Jeder dritte Angriff trifft zweimal."_s, {90, 14, 2, 7, 10}},
-        {u"elementarist"_s, u"Elementarist"_s, u"mystiker"_s, u"back"_s,
+        {u"berserker"_s,
+         u"Berserker"_s,
+         u"kaempfer"_s,
+         u"front"_s,
+         u"Je weniger Leben ihm bleibt, desto härter schlägt er zu."_s,
+         {110, 16, 0, 9, 6}},
+        {u"klingentaenzer"_s,
+         u"Klingentänzer"_s,
+         u"kaempfer"_s,
+         u"middle"_s,
+         u"Jeder dritte Angriff trifft zweimal."_s,
+         {90, 14, 2, 7, 10}},
+        {u"elementarist"_s,
+         u"Elementarist"_s,
+         u"mystiker"_s,
+         u"back"_s,
          u"Wechselt zwischen Feuer und Eis: Eis verlangsamt, Feuer brennt nach."_s,
          {70, 3, 17, 5, 7}},
-        {u"runenweber"_s, u"Runenweber"_s, u"mystiker"_s, u"middle"_s,
-         u"Legt Runen, die Verbündete schützen und Gegner schwächen."_s, {85, 4, 13, 9, 6}},
-        {u"lichtbringer"_s, u"Lichtbringer"_s, u"mystiker"_s, u"back"_s,
-         u"Heilt nach jeder Runde den schwächsten Verbündeten."_s, {80, 2, 14, 8, 6}},
-        {u"waldlaeufer"_s, u"Waldläufer"_s, u"jaeger"_s, u"back"_s,
+        {u"runenweber"_s,
+         u"Runenweber"_s,
+         u"mystiker"_s,
+         u"middle"_s,
+         u"Legt Runen, die Verbündete schützen und Gegner schwächen."_s,
+         {85, 4, 13, 9, 6}},
+        {u"lichtbringer"_s,
+         u"Lichtbringer"_s,
+         u"mystiker"_s,
+         u"back"_s,
+         u"Heilt nach jeder Runde den schwächsten Verbündeten."_s,
+         {80, 2, 14, 8, 6}},
+        {u"waldlaeufer"_s,
+         u"Waldläufer"_s,
+         u"jaeger"_s,
+         u"back"_s,
          u"Trifft aus der Ferne; der erste Schuss jeder Runde ist kritisch."_s,
          {75, 15, 3, 5, 11}},
-        {u"schattenklinge"_s, u"Schattenklinge"_s, u"jaeger"_s, u"middle"_s,
+        {u"schattenklinge"_s,
+         u"Schattenklinge"_s,
+         u"jaeger"_s,
+         u"middle"_s,
          u"Taucht hinter die gegnerische Reihe und greift die Hintersten an."_s,
          {80, 14, 4, 6, 13}},
     };
     m_slots = {
-        {u"waffe"_s, u"Waffe"_s}, {u"kopf"_s, u"Kopf"_s},       {u"brust"_s, u"Brust"_s},
+        {u"waffe"_s, u"Waffe"_s},  {u"kopf"_s, u"Kopf"_s},       {u"brust"_s, u"Brust"_s},
         {u"haende"_s, u"Hände"_s}, {u"schmuck"_s, u"Schmuck"_s},
     };
     m_rarities = {
@@ -114,26 +157,86 @@ Content::Content()
         {u"legendary"_s, u"Legendär"_s, 3.5, 16},
     };
     m_bases = {
-        {u"eisenklinge"_s, u"Eisenklinge"_s, u"waffe"_s, {u"kaempfer"_s}, u"eisen"_s, u"wild"_s,
-         {0, 10, 0, 2, 0}, u"Der erste Treffer jeder Runde betäubt kurz."_s},
-        {u"runenstab"_s, u"Runenstab"_s, u"waffe"_s, {u"mystiker"_s}, u"arkan"_s, u"fokus"_s,
-         {0, 0, 11, 0, 1}, u"Der erste Zauber jeder Runde kostet nichts."_s},
-        {u"jagdbogen"_s, u"Jagdbogen"_s, u"waffe"_s, {u"jaeger"_s}, u"wild"_s, u"fokus"_s,
-         {0, 9, 0, 0, 3}, u"Jeder fünfte Pfeil durchschlägt sein Ziel."_s},
-        {u"wachhelm"_s, u"Wachhelm"_s, u"kopf"_s, {}, u"eisen"_s, u"schutz"_s, {20, 0, 0, 4, 0},
+        {u"eisenklinge"_s,
+         u"Eisenklinge"_s,
+         u"waffe"_s,
+         {u"kaempfer"_s},
+         u"eisen"_s,
+         u"wild"_s,
+         {0, 10, 0, 2, 0},
+         u"Der erste Treffer jeder Runde betäubt kurz."_s},
+        {u"runenstab"_s,
+         u"Runenstab"_s,
+         u"waffe"_s,
+         {u"mystiker"_s},
+         u"arkan"_s,
+         u"fokus"_s,
+         {0, 0, 11, 0, 1},
+         u"Der erste Zauber jeder Runde kostet nichts."_s},
+        {u"jagdbogen"_s,
+         u"Jagdbogen"_s,
+         u"waffe"_s,
+         {u"jaeger"_s},
+         u"wild"_s,
+         u"fokus"_s,
+         {0, 9, 0, 0, 3},
+         u"Jeder fünfte Pfeil durchschlägt sein Ziel."_s},
+        {u"wachhelm"_s,
+         u"Wachhelm"_s,
+         u"kopf"_s,
+         {},
+         u"eisen"_s,
+         u"schutz"_s,
+         {20, 0, 0, 4, 0},
          {}},
-        {u"sternenkapuze"_s, u"Sternenkapuze"_s, u"kopf"_s, {u"mystiker"_s, u"jaeger"_s},
-         u"arkan"_s, u"chaos"_s, {8, 0, 4, 1, 2}, u"Zeigt Fallen, bevor sie zuschnappen."_s},
-        {u"plattenharnisch"_s, u"Plattenharnisch"_s, u"brust"_s, {u"kaempfer"_s}, u"eisen"_s,
-         u"schutz"_s, {35, 0, 0, 7, -1}, {}},
-        {u"gelehrtenrobe"_s, u"Gelehrtenrobe"_s, u"brust"_s, {u"mystiker"_s}, u"arkan"_s,
-         u"schutz"_s, {15, 0, 5, 3, 0}, u"Heilung wirkt auf den Träger doppelt."_s},
-        {u"lederwams"_s, u"Lederwams"_s, u"brust"_s, {u"jaeger"_s}, u"wild"_s, u"schutz"_s,
-         {18, 2, 0, 4, 2}, {}},
-        {u"flinke-handschuhe"_s, u"Flinke Handschuhe"_s, u"haende"_s, {}, u"wild"_s, u"taktik"_s,
-         {0, 4, 0, 1, 4}, u"Der Träger handelt in der ersten Runde zuerst."_s},
-        {u"chaosamulett"_s, u"Chaosamulett"_s, u"schmuck"_s, {}, u"chaos"_s, u"taktik"_s,
-         {5, 3, 3, 0, 0}, u"Ein zufälliger Verbündeter beginnt jede Runde mit einem Schild."_s},
+        {u"sternenkapuze"_s,
+         u"Sternenkapuze"_s,
+         u"kopf"_s,
+         {u"mystiker"_s, u"jaeger"_s},
+         u"arkan"_s,
+         u"chaos"_s,
+         {8, 0, 4, 1, 2},
+         u"Zeigt Fallen, bevor sie zuschnappen."_s},
+        {u"plattenharnisch"_s,
+         u"Plattenharnisch"_s,
+         u"brust"_s,
+         {u"kaempfer"_s},
+         u"eisen"_s,
+         u"schutz"_s,
+         {35, 0, 0, 7, -1},
+         {}},
+        {u"gelehrtenrobe"_s,
+         u"Gelehrtenrobe"_s,
+         u"brust"_s,
+         {u"mystiker"_s},
+         u"arkan"_s,
+         u"schutz"_s,
+         {15, 0, 5, 3, 0},
+         u"Heilung wirkt auf den Träger doppelt."_s},
+        {u"lederwams"_s,
+         u"Lederwams"_s,
+         u"brust"_s,
+         {u"jaeger"_s},
+         u"wild"_s,
+         u"schutz"_s,
+         {18, 2, 0, 4, 2},
+         {}},
+        {u"flinke-handschuhe"_s,
+         u"Flinke Handschuhe"_s,
+         u"haende"_s,
+         {},
+         u"wild"_s,
+         u"taktik"_s,
+         {0, 4, 0, 1, 4},
+         u"Der Träger handelt in der ersten Runde zuerst."_s},
+        {u"chaosamulett"_s,
+         u"Chaosamulett"_s,
+         u"schmuck"_s,
+         {},
+         u"chaos"_s,
+         u"taktik"_s,
+         {5, 3, 3, 0, 0},
+         u"Ein zufälliger Verbündeter beginnt jede Runde mit einem Schild."_s},
     };
 }
 
@@ -188,7 +291,7 @@ Amounts Content::salvageValue(const ItemBase &base, const RarityDefinition &rari
 {
     Amounts spent = craftCost(base, rarity);
     for (int level = 0; level < upgrade; ++level)
-        add(spent, upgradeCost(base, rarity, level));
+        addAmounts(spent, upgradeCost(base, rarity, level));
     for (auto it = spent.begin(); it != spent.end(); ++it)
         it.value() /= 2;
     return spent;
@@ -223,11 +326,11 @@ QJsonObject Content::essencesJson() const
 
 QJsonObject Content::equipmentJson() const
 {
-    QJsonArray slots;
+    QJsonArray slotList;
     for (const SlotDefinition &slot : m_slots)
-        slots.append(QJsonObject{{u"id"_s, slot.id}, {u"name"_s, slot.name}});
+        slotList.append(QJsonObject{{u"id"_s, slot.id}, {u"name"_s, slot.name}});
     QJsonArray rarities;
     for (const RarityDefinition &rarity : m_rarities)
         rarities.append(QJsonObject{{u"id"_s, rarity.id}, {u"name"_s, rarity.name}});
-    return {{u"equipment"_s, QJsonObject{{u"slots"_s, slots}, {u"rarities"_s, rarities}}}};
+    return {{u"equipment"_s, QJsonObject{{u"slots"_s, slotList}, {u"rarities"_s, rarities}}}};
 }

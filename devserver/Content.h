@@ -24,6 +24,10 @@ struct Stats {
 // Essence id → whole amount.
 using Amounts = QMap<QString, qint64>;
 QJsonObject amountsJson(const Amounts &amounts);
+// Whether `balances` hold at least every entry of `cost`; a missing balance is 0.
+bool covers(const Amounts &balances, const Amounts &cost);
+void addAmounts(Amounts &into, const Amounts &amounts);
+void subtractAmounts(Amounts &from, const Amounts &amounts);
 
 struct EssenceDef {
     QString id;
@@ -82,7 +86,7 @@ public:
     const QList<EssenceDef> &essences() const { return m_essences; }
     const QList<ArchetypeDef> &archetypes() const { return m_archetypes; }
     const QList<ClassDefinition> &classes() const { return m_classes; }
-    const QList<SlotDefinition> &slots() const { return m_slots; }
+    const QList<SlotDefinition> &equipmentSlots() const { return m_slots; }
     const QList<RarityDefinition> &rarities() const { return m_rarities; }
     const QList<ItemBase> &bases() const { return m_bases; }
 

@@ -51,8 +51,8 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
     }
     if (parser.isSet(u"bind"_s)) {
         const QString text = parser.value(u"bind"_s);
-        config.bind = text == u"localhost"_s ? QHostAddress(QHostAddress::LocalHost)
-                                              : QHostAddress(text);
+        config.bind
+            = text == u"localhost"_s ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(text);
         if (config.bind.isNull())
             return fail(u"--bind needs an IP address"_s);
     }
