@@ -22,8 +22,14 @@ struct SettingsChange {
     Key key;
     std::optional<QString> value;
 
-    static SettingsChange serverUrl(std::optional<QString> value) { return {Key::ServerUrl, std::move(value)}; }
-    static SettingsChange token(std::optional<QString> value) { return {Key::Token, std::move(value)}; }
+    static SettingsChange serverUrl(std::optional<QString> value)
+    {
+        return {Key::ServerUrl, std::move(value)};
+    }
+    static SettingsChange token(std::optional<QString> value)
+    {
+        return {Key::Token, std::move(value)};
+    }
 };
 
 // Keeps the server address in the host's store "settings.json" and the token in the

@@ -12,8 +12,9 @@ DesktopHostBridge::DesktopHostBridge(QString dataFolder, QString applicationId, 
 
 std::unique_ptr<DesktopHostBridge> DesktopHostBridge::forApplication()
 {
-    return std::make_unique<DesktopHostBridge>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
-                             QCoreApplication::applicationName());
+    return std::make_unique<DesktopHostBridge>(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        QCoreApplication::applicationName());
 }
 
 QCoro::Task<StoreHandle> DesktopHostBridge::openStore(QString fileName)

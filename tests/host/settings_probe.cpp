@@ -34,11 +34,13 @@ int main(int argc, char *argv[])
         } else if (command == "load"_L1) {
             const Settings loaded = TaskWaiter::wait(settings.loadSettings());
             QJsonObject out;
-            out.insert(u"serverUrl"_s, loaded.serverUrl ? QJsonValue(*loaded.serverUrl) : QJsonValue());
+            out.insert(u"serverUrl"_s,
+                       loaded.serverUrl ? QJsonValue(*loaded.serverUrl) : QJsonValue());
             // The token itself is never printed, only whether it is the expected one.
-            out.insert(u"token"_s, !loaded.token ? u"absent"_s
-                                   : *loaded.token == args.value(1) ? u"same"_s
-                                                                    : u"other"_s);
+            out.insert(u"token"_s,
+                       !loaded.token                        ? u"absent"_s
+                           : *loaded.token == args.value(1) ? u"same"_s
+                                                            : u"other"_s);
             std::printf("%s\n", QJsonDocument(out).toJson(QJsonDocument::Compact).constData());
         } else {
             std::fprintf(stderr, "unknown command\n");

@@ -42,8 +42,8 @@ QJsonObject fileContents()
 }
 
 // moc 6.4 loses a class whose body holds a raw string, so fixtures live out here.
-const QByteArray OlderSettingsFile =
-    R"({"serverUrl": "http://old.example:3000", "token": "clear-9"})";
+const QByteArray OlderSettingsFile
+    = R"({"serverUrl": "http://old.example:3000", "token": "clear-9"})";
 
 } // namespace
 
@@ -69,7 +69,8 @@ private Q_SLOTS:
     {
         const ProbeResult loaded = probe({u"load"_s});
         QCOMPARE(loaded.exitCode, 0);
-        QCOMPARE(loaded.out, (QJsonObject{{u"serverUrl"_s, QJsonValue()}, {u"token"_s, u"absent"_s}}));
+        QCOMPARE(loaded.out,
+                 (QJsonObject{{u"serverUrl"_s, QJsonValue()}, {u"token"_s, u"absent"_s}}));
         QVERIFY(!QFile::exists(settingsPath()));
     }
 

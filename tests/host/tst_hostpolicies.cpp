@@ -125,13 +125,15 @@ void TestHostPolicies::interfaceContentSources_data()
 
     QTest::newRow("resources") << u"qrc:/Vantorel/Host/Main.qml"_s << true << true;
     QTest::newRow("data picture") << u"data:image/png;base64,iVBORw0KGgo="_s << true << false;
-    QTest::newRow("profile icon") << u"https://ddragon.leagueoflegends.com/cdn/14.1.1/img/profileicon/7.png"_s
-                                  << true << false;
-    QTest::newRow("image host over http") << u"http://ddragon.leagueoflegends.com/x.png"_s << false
-                                          << false;
-    QTest::newRow("look-alike host") << u"https://ddragon.leagueoflegends.com.evil.example/x.png"_s
-                                     << false << false;
-    QTest::newRow("user info") << u"https://x@ddragon.leagueoflegends.com/x.png"_s << false << false;
+    QTest::newRow("profile icon")
+        << u"https://ddragon.leagueoflegends.com/cdn/14.1.1/img/profileicon/7.png"_s << true
+        << false;
+    QTest::newRow("image host over http")
+        << u"http://ddragon.leagueoflegends.com/x.png"_s << false << false;
+    QTest::newRow("look-alike host")
+        << u"https://ddragon.leagueoflegends.com.evil.example/x.png"_s << false << false;
+    QTest::newRow("user info") << u"https://x@ddragon.leagueoflegends.com/x.png"_s << false
+                               << false;
     QTest::newRow("other port") << u"https://ddragon.leagueoflegends.com:8443/x.png"_s << false
                                 << false;
     QTest::newRow("other host") << u"https://game.example/x.png"_s << false << false;
@@ -180,7 +182,9 @@ void TestHostPolicies::engineLoadsNoPictureFromElsewhere()
     QVERIFY(remote->property("status").toInt() != Ready);
 
     // The same picture from the resources' side of the policy does load.
-    local->setProperty("source", QUrl(u"data:image/png;base64,"_s + QString::fromLatin1(pngBytes(picture).toBase64())));
+    local->setProperty(
+        "source",
+        QUrl(u"data:image/png;base64,"_s + QString::fromLatin1(pngBytes(picture).toBase64())));
     QTRY_COMPARE(local->property("status").toInt(), Ready);
 }
 

@@ -35,9 +35,9 @@ QSize minimumSizeHint(QWindow *window)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11->connection();
-    const xcb_get_property_cookie_t cookie =
-        xcb_get_property(connection, 0, xcb_window_t(window->winId()), XCB_ATOM_WM_NORMAL_HINTS,
-                         XCB_ATOM_WM_SIZE_HINTS, 0, 18);
+    const xcb_get_property_cookie_t cookie
+        = xcb_get_property(connection, 0, xcb_window_t(window->winId()), XCB_ATOM_WM_NORMAL_HINTS,
+                           XCB_ATOM_WM_SIZE_HINTS, 0, 18);
     xcb_get_property_reply_t *reply = xcb_get_property_reply(connection, cookie, nullptr);
     QSize size;
     if (reply && xcb_get_property_value_length(reply) >= int(7 * sizeof(uint32_t))) {

@@ -25,12 +25,12 @@ namespace {
 
 const QList<QSize> Sizes{{1040, 740}, {420, 560}};
 
-const QByteArray PlayerWithClass =
-    R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":"warden"})";
-const QByteArray PlayerWithoutClass =
-    R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":null})";
-const QByteArray Catalogue =
-    R"({"archetypes":[{"id":"tank","name":"Tank"}],"classes":[{"id":"warden","name":"Wächter","archetype":"tank"}]})";
+const QByteArray PlayerWithClass
+    = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":"warden"})";
+const QByteArray PlayerWithoutClass
+    = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":null})";
+const QByteArray Catalogue
+    = R"({"archetypes":[{"id":"tank","name":"Tank"}],"classes":[{"id":"warden","name":"Wächter","archetype":"tank"}]})";
 const QByteArray EssenceKinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
 
 // What a scenario prepares before the host starts: saved settings and the server's answers.
@@ -91,7 +91,8 @@ const QList<Scenario> &scenarios()
 
 bool save(QQuickWindow *window, const QString &folder, const QString &name)
 {
-    const QString path = u"%1/%2-%3x%4.png"_s.arg(folder, name).arg(window->width()).arg(window->height());
+    const QString path
+        = u"%1/%2-%3x%4.png"_s.arg(folder, name).arg(window->width()).arg(window->height());
     const bool saved = window->grabWindow().save(path);
     std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(path));
     return saved;

@@ -16,8 +16,15 @@ class FakeHostBridge final : public HostBridge
 {
 public:
     enum class Operation {
-        OpenStore, StoreGet, StoreSet, StoreDelete, StoreSave,
-        ReadCredential, WriteCredential, DeleteCredential, OpenAddress,
+        OpenStore,
+        StoreGet,
+        StoreSet,
+        StoreDelete,
+        StoreSave,
+        ReadCredential,
+        WriteCredential,
+        DeleteCredential,
+        OpenAddress,
     };
 
     // What each store file holds on "disk", i.e. as of its last save.

@@ -15,17 +15,18 @@ using Operation = FakeHostBridge::Operation;
 
 namespace {
 
-const QByteArray PlayerWithClass =
-    R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":"warden"})";
-const QByteArray PlayerWithoutClass =
-    R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":null})";
-const QByteArray Catalogue =
-    R"({"archetypes":[{"id":"tank","name":"Tank"}],"classes":[{"id":"warden","name":"Wächter"}]})";
-const QByteArray EssenceKinds =
-    R"({"essences":[{"id":"eisen","name":"Eisen"},{"id":"wild","name":"Wild"}]})";
+const QByteArray PlayerWithClass
+    = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":"warden"})";
+const QByteArray PlayerWithoutClass
+    = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":null})";
+const QByteArray Catalogue
+    = R"({"archetypes":[{"id":"tank","name":"Tank"}],"classes":[{"id":"warden","name":"Wächter"}]})";
+const QByteArray EssenceKinds
+    = R"({"essences":[{"id":"eisen","name":"Eisen"},{"id":"wild","name":"Wild"}]})";
 
 const QString Unauthorized = u"Anmeldung abgelaufen. Bitte neu verbinden."_s;
-const QString Unreachable = u"Server nicht erreichbar. Läuft er, und ist API_BIND in der .env gesetzt?"_s;
+const QString Unreachable
+    = u"Server nicht erreichbar. Läuft er, und ist API_BIND in der .env gesetzt?"_s;
 
 // A port on which nothing listens: bound once, then released.
 QString deadServerUrl()
@@ -166,7 +167,8 @@ void TestAppRoot::sessionRequestsAreInFlightTogether()
     for (const RecordedRequest &request : server.requests())
         targets.append(request.target);
     targets.sort();
-    QCOMPARE(targets, (QStringList{u"/v1/content/classes"_s, u"/v1/content/essences"_s, u"/v1/me"_s}));
+    QCOMPARE(targets,
+             (QStringList{u"/v1/content/classes"_s, u"/v1/content/essences"_s, u"/v1/me"_s}));
     QCOMPARE(root.screen(), Screen::Loading);
 }
 
@@ -186,8 +188,8 @@ void TestAppRoot::failedLoadEndsOnSetup_data()
     QTest::newRow("only the essence list fails")
         << u"/v1/content/essences"_s << ScriptedAnswer::json(500, R"({"error":"internal"})")
         << u"Unerwarteter Fehler (internal, Status 500)"_s << true;
-    QTest::newRow("connection dropped") << u"/v1/me"_s << ScriptedAnswer::closeConnection()
-                                        << Unreachable << true;
+    QTest::newRow("connection dropped")
+        << u"/v1/me"_s << ScriptedAnswer::closeConnection() << Unreachable << true;
 }
 
 void TestAppRoot::failedLoadEndsOnSetup()
@@ -237,7 +239,8 @@ void TestAppRoot::firstFailureDecidesWithoutWaitingForTheRest()
 void TestAppRoot::unreadableSettingsEndOnSetup()
 {
     FakeHostBridge host;
-    host.failWith(Operation::ReadCredential, u"The name org.freedesktop.secrets was not provided"_s);
+    host.failWith(Operation::ReadCredential,
+                  u"The name org.freedesktop.secrets was not provided"_s);
     AppRoot root(host);
 
     TaskWaiter::wait(root.start());

@@ -96,8 +96,9 @@ void TestSettingsStore::savesInOrderThenOnce()
 
     TaskWaiter::wait(store.saveSettings(
         {SettingsChange::serverUrl(u"http://b:3000"_s), SettingsChange::token(u"new"_s)}));
-    QCOMPARE(host.calls, (QStringList{u"openStore settings.json"_s, u"storeSet serverUrl"_s,
-                                      u"writeCredential"_s, u"storeSave"_s}));
+    QCOMPARE(host.calls,
+             (QStringList{u"openStore settings.json"_s, u"storeSet serverUrl"_s,
+                          u"writeCredential"_s, u"storeSave"_s}));
     QCOMPARE(host.files.value(u"settings.json"_s),
              (QJsonObject{{u"serverUrl"_s, u"http://b:3000"_s}}));
     QCOMPARE(host.credential, std::optional(u"new"_s));

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Clock.h"
+
+#include <QHash>
+#include <QString>
+
+#include <chrono>
+
+// A fixed window per key (a token, or an address for requests without one): up to `limit`
+// requests, then refusals until the window ends.
+class RateLimiter
+{
+public:
+    RateLimiter(Clock &clock, int limit, std::chrono::seconds window = std::chrono::seconds(60));
+
+    // Counts the request; false when it is over the limit.
+    bool allow(const QString &key);
+    std::chrono::seconds window() const { return m_window; }
+
+private:
+    struct Window {
+        QDateTime start;
+        int count = 0;
+    };
+
+    Clock &m_clock;
+    int m_limit;
+    std::chrono::seconds m_window;
+    QHash<QString, Window> m_windows;
+};
