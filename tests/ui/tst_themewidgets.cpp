@@ -596,7 +596,7 @@ private Q_SLOTS:
                         qreal sum = 0;
                         for (QQuickItem *item : previous)
                             sum += item == items[2] ? std::ceil(item->implicitWidth()) : 200;
-                        return sum + 10 * previous.size();
+                        return sum + 10.0 * qreal(previous.size());
                     }();
                     const qreal first
                         = line.first() == items[2] ? std::ceil(line.first()->implicitWidth()) : 200;
