@@ -9,7 +9,7 @@ namespace {
 QStringList namesIn(const QJsonObject &overview, const QString &list)
 {
     QStringList names;
-    for (const QJsonValue &entry : overview.value(list).toArray())
+    for (const QJsonValue entry : overview.value(list).toArray())
         names.append(entry[u"displayName"_s].toString());
     return names;
 }
@@ -64,7 +64,7 @@ private Q_SLOTS:
         // Fenn is always around: active within the last quarter hour.
         const QDateTime active = QDateTime::fromString(
             overview[u"friends"_s][0][u"lastActiveAt"_s].toString(), Qt::ISODateWithMs);
-        QVERIFY(active.secsTo(server.clock.now()) < 15 * 60);
+        QVERIFY(active.secsTo(server.clock.now()) < qint64(15) * 60);
         QCOMPARE(overview[u"friends"_s][0][u"riotId"_s].toString(), u"Fenn#EUW"_s);
 
         server.advance(3600);

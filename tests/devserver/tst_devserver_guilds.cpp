@@ -15,7 +15,7 @@ QJsonObject founding(const QString &name, const QString &policy = u"open"_s)
 QString guildIdNamed(DevServerHarness &server, const QString &token, const QString &name)
 {
     const QJsonArray guilds = server.get(u"/v1/guilds?query="_s, token).json[u"guilds"_s].toArray();
-    for (const QJsonValue &guild : guilds) {
+    for (const QJsonValue guild : guilds) {
         if (guild[u"name"_s].toString() == name)
             return guild[u"id"_s].toString();
     }
@@ -29,7 +29,7 @@ QJsonObject guildOf(DevServerHarness &server, const QString &token)
 
 QString rankOf(const QJsonObject &guild, const QString &name)
 {
-    for (const QJsonValue &member : guild.value(u"members"_s).toArray()) {
+    for (const QJsonValue member : guild.value(u"members"_s).toArray()) {
         if (member[u"displayName"_s].toString() == name)
             return member[u"rank"_s].toString();
     }
@@ -121,7 +121,7 @@ private Q_SLOTS:
         QCOMPARE(found[0][u"members"_s].toInt(), 1);
         // The seeded guilds cover every join policy.
         QSet<QString> policies;
-        for (const QJsonValue &entry :
+        for (const QJsonValue entry :
              server.get(u"/v1/guilds?query="_s, token).json[u"guilds"_s].toArray())
             policies.insert(entry[u"joinPolicy"_s].toString());
         QCOMPARE(policies, (QSet<QString>{u"open"_s, u"request"_s, u"invite"_s}));

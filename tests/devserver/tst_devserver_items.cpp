@@ -62,7 +62,7 @@ private Q_SLOTS:
             = warden.server.get(u"/v1/me/forge"_s, warden.token).json[u"recipes"_s].toArray();
         QVERIFY(recipes.size() >= 5);
         QStringList bases;
-        for (const QJsonValue &recipe : recipes) {
+        for (const QJsonValue recipe : recipes) {
             bases.append(recipe[u"baseId"_s].toString());
             QCOMPARE(recipe[u"variants"_s].toArray().size(), 5);
         }
@@ -81,10 +81,10 @@ private Q_SLOTS:
         const QJsonArray recipes
             = warden.server.get(u"/v1/me/forge"_s, warden.token).json[u"recipes"_s].toArray();
         QJsonObject cost;
-        for (const QJsonValue &recipe : recipes) {
+        for (const QJsonValue recipe : recipes) {
             if (recipe[u"baseId"_s] != u"eisenklinge"_s)
                 continue;
-            for (const QJsonValue &variant : recipe[u"variants"_s].toArray()) {
+            for (const QJsonValue variant : recipe[u"variants"_s].toArray()) {
                 if (variant[u"rarity"_s] == u"epic"_s)
                     cost = variant[u"cost"_s].toObject();
             }

@@ -55,7 +55,7 @@ private Q_SLOTS:
         int rested = 0;
         bool capped = false;
         double bestForm = 0;
-        for (const QJsonValue &value : grantsOf(server, token)) {
+        for (const QJsonValue value : grantsOf(server, token)) {
             const QJsonObject breakdown = value[u"breakdown"_s].toObject();
             games.insert(breakdown.value(u"game"_s).toString());
             modes.insert(breakdown.value(u"mode"_s).toString());
@@ -118,7 +118,7 @@ private Q_SLOTS:
             server.post(u"/v1/me/sync"_s, token);
             server.advance(60);
         }
-        for (const QJsonValue &grant : grantsOf(server, token))
+        for (const QJsonValue grant : grantsOf(server, token))
             QCOMPARE(grant[u"breakdown"_s][u"game"_s].toString(), game);
     }
 

@@ -72,6 +72,15 @@ private:
         return failure.isEmpty() ? std::move(host) : nullptr;
     }
 
+    // A started host whose window is on the screen.
+    std::unique_ptr<Host> startShownHost()
+    {
+        auto host = startHost();
+        if (!host || !QTest::qWaitForWindowExposed(host->mainWindow()))
+            return nullptr;
+        return host;
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -84,10 +93,9 @@ private Q_SLOTS:
 
     void opensTheDescribedWindow()
     {
-        auto host = startHost();
+        auto host = startShownHost();
         QVERIFY(host);
         QQuickWindow *window = host->mainWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         QCOMPARE(window->objectName(), u"main"_s);
         QCOMPARE(window->title(), u"Vantorel"_s);
         QCOMPARE(window->size(), QSize(1040, 740));
@@ -122,10 +130,9 @@ private Q_SLOTS:
     {
         if (!expectTray())
             QSKIP("no notification area");
-        auto host = startHost();
+        auto host = startShownHost();
         QVERIFY(host);
         QQuickWindow *window = host->mainWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_COMPARE(host->appRoot().screen(), AppRoot::Screen::Setup);
         QQuickItem *screen = shownScreen(window);
         QVERIFY(screen);
@@ -151,10 +158,9 @@ private Q_SLOTS:
     {
         if (!expectTray())
             QSKIP("no notification area");
-        auto host = startHost();
+        auto host = startShownHost();
         QVERIFY(host);
         QQuickWindow *window = host->mainWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         window->showMinimized();
         QTRY_VERIFY(window->windowStates().testFlag(Qt::WindowMinimized));
 
@@ -167,10 +173,9 @@ private Q_SLOTS:
     {
         if (!expectTray())
             QSKIP("no notification area");
-        auto host = startHost();
+        auto host = startShownHost();
         QVERIFY(host);
         QQuickWindow *window = host->mainWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
         window->close();
         QVERIFY(!window->isVisible());
 

@@ -67,6 +67,22 @@ private:
             server.script("GET", path, failing.value(path, answer));
     }
 
+    // A root on the main screen of a saved session, with the server and host it uses.
+    struct OpenSession {
+        ScriptedHttpServer server;
+        FakeHostBridge host;
+        std::unique_ptr<AppRoot> root;
+    };
+    static std::unique_ptr<OpenSession> openSession()
+    {
+        auto session = std::make_unique<OpenSession>();
+        scriptSession(session->server, PlayerWithClass);
+        save(session->host, session->server.baseUrl(), u"t"_s);
+        session->root = std::make_unique<AppRoot>(session->host);
+        TaskWaiter::wait(session->root->start());
+        return session->root->screen() == Screen::Main ? std::move(session) : nullptr;
+    }
+
     static QString savedUrl(const FakeHostBridge &host)
     {
         return host.files.value(u"settings.json"_s).value(u"serverUrl"_s).toString();
@@ -319,13 +335,9 @@ void TestAppRoot::failedSaveWhileLinkingReachesTheSetupScreen()
 
 void TestAppRoot::classChangeAndChoice()
 {
-    ScriptedHttpServer server;
-    scriptSession(server, PlayerWithClass);
-    FakeHostBridge host;
-    save(host, server.baseUrl(), u"t"_s);
-    AppRoot root(host);
-    TaskWaiter::wait(root.start());
-    QCOMPARE(root.screen(), Screen::Main);
+    const auto session = openSession();
+    QVERIFY(session);
+    AppRoot &root = *session->root;
 
     root.onChangeClass();
     QCOMPARE(root.screen(), Screen::Class);
@@ -344,20 +356,17 @@ void TestAppRoot::classChangeAndChoice()
 
 void TestAppRoot::logoutKeepsTheAddressAndForgetsTheToken()
 {
-    ScriptedHttpServer server;
-    scriptSession(server, PlayerWithClass);
-    FakeHostBridge host;
-    save(host, server.baseUrl(), u"t"_s);
-    AppRoot root(host);
-    TaskWaiter::wait(root.start());
-    QCOMPARE(root.screen(), Screen::Main);
+    const auto session = openSession();
+    QVERIFY(session);
+    AppRoot &root = *session->root;
+    FakeHostBridge &host = session->host;
 
     TaskWaiter::wait(root.onLogout());
     QCOMPARE(root.screen(), Screen::Setup);
     QVERIFY(!root.hasSession());
     QVERIFY(!host.credential);
-    QCOMPARE(savedUrl(host), server.baseUrl());
-    QCOMPARE(root.serverUrl(), server.baseUrl());
+    QCOMPARE(savedUrl(host), session->server.baseUrl());
+    QCOMPARE(root.serverUrl(), session->server.baseUrl());
     QCOMPARE(root.error(), QString());
     QCOMPARE(root.essences().size(), 2); // kept until the next load replaces them
     QVERIFY(root.classes());
@@ -366,17 +375,15 @@ void TestAppRoot::logoutKeepsTheAddressAndForgetsTheToken()
     AppRoot restarted(host);
     TaskWaiter::wait(restarted.start());
     QCOMPARE(restarted.screen(), Screen::Setup);
-    QCOMPARE(restarted.serverUrl(), server.baseUrl());
+    QCOMPARE(restarted.serverUrl(), session->server.baseUrl());
 }
 
 void TestAppRoot::logoutEndsOnSetupEvenWhenTheTokenCannotBeDeleted()
 {
-    ScriptedHttpServer server;
-    scriptSession(server, PlayerWithClass);
-    FakeHostBridge host;
-    save(host, server.baseUrl(), u"t"_s);
-    AppRoot root(host);
-    TaskWaiter::wait(root.start());
+    const auto session = openSession();
+    QVERIFY(session);
+    AppRoot &root = *session->root;
+    FakeHostBridge &host = session->host;
     host.failWith(Operation::DeleteCredential, u"keyring locked"_s);
 
     TaskWaiter::wait(root.onLogout());
