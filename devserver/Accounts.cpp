@@ -73,7 +73,7 @@ QJsonObject AccountService::linkStart(const BodyReader &body)
     challenge.tagLine = account.tagLine;
     challenge.displayName = account.displayName;
     challenge.iconId = m_world.randomBetween(0, StandardIcons - 1);
-    challenge.expiresAt = m_world.now().addSecs(ChallengeMinutes * 60);
+    challenge.expiresAt = m_world.now().addSecs(qint64(ChallengeMinutes) * 60);
     const QString id = randomText(16);
     m_challenges.insert(id, challenge);
     return {{u"challengeId"_s, id},
@@ -113,7 +113,7 @@ QJsonObject AccountService::rsoStart(const QString &signInBase)
         throw ApiFailure(u"Too Many Requests"_s);
     const QString state = randomText(16);
     SignIn signIn;
-    signIn.expiresAt = m_world.now().addSecs(SignInMinutes * 60);
+    signIn.expiresAt = m_world.now().addSecs(qint64(SignInMinutes) * 60);
     m_signIns.insert(state, signIn);
     return {{u"state"_s, state}, {u"url"_s, signInBase + u"/rso/signin?state="_s + state}};
 }
@@ -265,7 +265,7 @@ QString AccountService::linkAccount(const RiotId &account)
 
 QString AccountService::issueToken(const PlayerRecord &player)
 {
-    const QString token = randomText(32);
+    QString token = randomText(32);
     m_world.state().tokens.insert(tokenHash(token), player.id);
     m_world.changed();
     return token;

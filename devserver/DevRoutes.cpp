@@ -98,7 +98,7 @@ void addDevRoutes(Router &router, const Services &s)
 
     router.add(Method::Post, u"/dev/time"_s, dev, [&world](Call &call) -> Reply {
         // A year at a time at most.
-        const qint64 seconds = nonNegativeWhole(call.body(), u"seconds"_s, 366 * 24 * 3600);
+        const qint64 seconds = nonNegativeWhole(call.body(), u"seconds"_s, qint64(366) * 24 * 3600);
         world.clock().advance(std::chrono::seconds(seconds));
         return QJsonObject{{u"now"_s, timestampJson(world.now())}};
     });

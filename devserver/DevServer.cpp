@@ -80,7 +80,8 @@ QString DevServer::baseUrl() const
 {
     QHostAddress host = m_address;
     // Bound to every address: this machine reaches it through the loopback address.
-    if (host == QHostAddress::AnyIPv4 || host == QHostAddress::Any)
+    const bool anyIPv4 = host == QHostAddress::AnyIPv4;
+    if (anyIPv4 || host == QHostAddress::Any)
         host = QHostAddress(QHostAddress::LocalHost);
     else if (host == QHostAddress::AnyIPv6)
         host = QHostAddress(QHostAddress::LocalHostIPv6);

@@ -46,7 +46,7 @@ template<typename T, typename Read> QList<T> list(const QJsonValue &value, Read 
 {
     QList<T> result;
     const QJsonArray array = value.toArray();
-    for (const QJsonValue &entry : array) {
+    for (const QJsonValue entry : array) {
         if (std::optional<T> item = read(entry.toObject()))
             result.append(std::move(*item));
     }

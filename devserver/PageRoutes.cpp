@@ -128,8 +128,9 @@ void addPageRoutes(Router &router, const Services &services)
         {u"/impressum.html"_s, u"Impressum"_s},
     };
     for (const auto &[path, title] : legalPages) {
-        router.add(Method::Get, path, open,
-                   [title](Call &) -> Reply { return Reply::page(page(title, legalText(title))); });
+        router.add(Method::Get, path, open, [title = title](Call &) -> Reply {
+            return Reply::page(page(title, legalText(title)));
+        });
     }
 
     router.add(Method::Get, u"/"_s, open, [](Call &) -> Reply {

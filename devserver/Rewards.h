@@ -15,7 +15,7 @@ class RewardService
 {
 public:
     static constexpr int RestedMatches = 3; // refilled after a pause
-    static constexpr qint64 PauseSeconds = 24 * 3600;
+    static constexpr qint64 PauseSeconds = qint64(24) * 3600;
     static constexpr int DailyCap = 8; // matches per UTC day at full value
     static constexpr int FirstDelaySeconds = 20;
     static constexpr int LastDelaySeconds = 60;

@@ -41,7 +41,7 @@ void Timeline::settle()
     // Always-online players were active a few minutes ago, each at their own offset.
     for (PlayerRecord &player : state.players) {
         if (player.online)
-            player.lastActiveAt = now.addSecs(-60 * (1 + qHash(player.id) % 9));
+            player.lastActiveAt = now.addSecs(-60 * qint64(1 + qHash(player.id) % 9));
     }
 }
 

@@ -72,7 +72,8 @@ GameState create(const Content &content, const QDateTime &now, quint64 seed)
         player.classId = QString::fromUtf16(seeded.classId);
         player.createdAt = now.addDays(-between(20, 90));
         // Those not always around were last seen hours to days ago.
-        player.lastActiveAt = seeded.online ? now : now.addSecs(-60 * between(90, 6 * 24 * 60));
+        player.lastActiveAt
+            = seeded.online ? now : now.addSecs(qint64(-60) * between(90, 6 * 24 * 60));
         player.xp = between(200, 4000);
         for (const EssenceDef &essence : content.essences())
             player.essences.insert(essence.id, between(0, 120));
