@@ -13,7 +13,7 @@
 
 using namespace Qt::StringLiterals;
 
-std::unique_ptr<DevServer> DevServer::create(const ServerConfig &config, Clock &clock,
+std::unique_ptr<DevServer> DevServer::create(const ServerConfig &config, ServerClock &clock,
                                              QString *error)
 {
     const Content content;
@@ -32,7 +32,7 @@ std::unique_ptr<DevServer> DevServer::create(const ServerConfig &config, Clock &
     return server;
 }
 
-DevServer::DevServer(const ServerConfig &config, Clock &clock, GameState state)
+DevServer::DevServer(const ServerConfig &config, ServerClock &clock, GameState state)
     : m_world(config, clock, std::move(state))
     , m_reactions(m_world)
     , m_guilds(m_world, m_reactions)

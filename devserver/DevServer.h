@@ -19,13 +19,13 @@
 #include <optional>
 
 // The whole development server: the world, its rules and the HTTP routes, wired together.
-// The program runs one; tests run one in-process with a ManualClock.
+// The program runs one; tests run one in-process with a ManualServerClock.
 class DevServer
 {
 public:
     // The world comes from the state file when one is named and exists, else from the seed.
     // None, with `error` set, when the state file cannot be used.
-    static std::unique_ptr<DevServer> create(const ServerConfig &config, Clock &clock,
+    static std::unique_ptr<DevServer> create(const ServerConfig &config, ServerClock &clock,
                                              QString *error);
     ~DevServer();
 
@@ -37,7 +37,7 @@ public:
     World &world() { return m_world; }
 
 private:
-    DevServer(const ServerConfig &config, Clock &clock, GameState state);
+    DevServer(const ServerConfig &config, ServerClock &clock, GameState state);
     QString pagesUrl() const;
     void save();
 

@@ -1,6 +1,6 @@
 #include "RateLimiter.h"
 
-RateLimiter::RateLimiter(Clock &clock, int limit, std::chrono::seconds window)
+RateLimiter::RateLimiter(ServerClock &clock, int limit, std::chrono::seconds window)
     : m_clock(clock)
     , m_limit(limit)
     , m_window(window)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "ServerClock.h"
 
 #include <QHash>
 #include <QString>
@@ -12,7 +12,7 @@
 class RateLimiter
 {
 public:
-    RateLimiter(Clock &clock, int limit, std::chrono::seconds window = std::chrono::seconds(60));
+    RateLimiter(ServerClock &clock, int limit, std::chrono::seconds window = std::chrono::seconds(60));
 
     // Counts the request; false when it is over the limit.
     bool allow(const QString &key);
@@ -24,7 +24,7 @@ private:
         int count = 0;
     };
 
-    Clock &m_clock;
+    ServerClock &m_clock;
     int m_limit;
     std::chrono::seconds m_window;
     QHash<QString, Window> m_windows;

@@ -1,6 +1,6 @@
 #include "World.h"
 
-World::World(ServerConfig config, Clock &clock, GameState state)
+World::World(ServerConfig config, ServerClock &clock, GameState state)
     : m_config(std::move(config))
     , m_clock(clock)
     , m_state(std::move(state))

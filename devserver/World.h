@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "ServerClock.h"
 #include "Content.h"
 #include "GameState.h"
 #include "ServerConfig.h"
@@ -13,11 +13,11 @@
 class World
 {
 public:
-    World(ServerConfig config, Clock &clock, GameState state);
+    World(ServerConfig config, ServerClock &clock, GameState state);
 
     const ServerConfig &config() const { return m_config; }
     const Content &content() const { return m_content; }
-    Clock &clock() { return m_clock; }
+    ServerClock &clock() { return m_clock; }
     QDateTime now() const { return m_clock.now(); }
     GameState &state() { return m_state; }
     const GameState &state() const { return m_state; }
@@ -36,7 +36,7 @@ public:
 private:
     ServerConfig m_config;
     Content m_content;
-    Clock &m_clock;
+    ServerClock &m_clock;
     GameState m_state;
     std::mt19937_64 m_random;
     bool m_changed = false;

@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    SystemClock clock;
+    SystemServerClock clock;
     std::unique_ptr<DevServer> server = DevServer::create(*config, clock, &error);
     if (!server) {
         std::fprintf(stderr, "vantorel-devserver: cannot use %s: %s\n",

@@ -1,1 +1,402 @@
 #include "SetupScreenModel.h"
+
+#include "ApiError.h"
+#include "BuildSettings.h"
+#include "Clock.h"
+#include "ExternalLinks.h"
+#include "FailureText.h"
+#include "ServerUrl.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A discarded task keeps running; the model guards itself after every wait.
+void detach(QCoro::Task<> task)
+{
+    Q_UNUSED(task);
+}
+
+QString numberOrEmpty(const std::optional<qint64> &number)
+{
+    return number ? QString::number(*number) : QString();
+}
+
+} // namespace
+
+SetupScreenModel::SetupScreenModel(QObject *parent)
+    : QObject(parent)
+    , m_clock(&Clock::system())
+    , m_addressText(QString::fromUtf16(BuildSettings::PublicServerUrl))
+{
+    // Every input of the derived texts is announced through formChanged as well.
+    for (auto signal : {&SetupScreenModel::busyChanged, &SetupScreenModel::consentChanged,
+                        &SetupScreenModel::addressTextChanged, &SetupScreenModel::healthChanged})
+        connect(this, signal, this, &SetupScreenModel::formChanged);
+}
+
+SetupScreenModel::~SetupScreenModel()
+{
+    stopPolling();
+}
+
+void SetupScreenModel::setRoot(AppRoot *root)
+{
+    if (m_root == root)
+        return;
+    if (m_root)
+        disconnect(m_root, nullptr, this, nullptr);
+    m_root = root;
+    if (root) {
+        if (!root->serverUrl().isEmpty())
+            setAddressText(root->serverUrl());
+        setMessage(root->error());
+        // The load after a link failed: show why, in whatever step the player is.
+        connect(root, &AppRoot::setupMessage, this, [this](const QString &message) {
+            setMessage(message);
+            setBusy(false);
+        });
+    }
+    Q_EMIT rootChanged();
+}
+
+void SetupScreenModel::setAddressText(const QString &text)
+{
+    if (m_addressText == text)
+        return;
+    m_addressText = text;
+    Q_EMIT addressTextChanged();
+}
+
+void SetupScreenModel::setConsent(bool consent)
+{
+    if (m_consent == consent)
+        return;
+    m_consent = consent;
+    Q_EMIT consentChanged();
+}
+
+void SetupScreenModel::setRiotIdText(const QString &text)
+{
+    if (m_riotIdText == text)
+        return;
+    m_riotIdText = text;
+    Q_EMIT riotIdTextChanged();
+}
+
+void SetupScreenModel::setDisplayNameText(const QString &text)
+{
+    if (m_displayNameText == text)
+        return;
+    m_displayNameText = text;
+    Q_EMIT displayNameTextChanged();
+}
+
+QString SetupScreenModel::linkMode() const
+{
+    return m_health ? m_health->linkMode : u"open"_s;
+}
+
+QString SetupScreenModel::pageLink(const QString &page) const
+{
+    if (!m_health)
+        return {};
+    QString base = m_health->publicUrl;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    return base.isEmpty() ? QString() : base + u'/' + page;
+}
+
+QString SetupScreenModel::serverButtonLabel() const
+{
+    return m_busy ? u"Prüfe …"_s : u"Weiter"_s;
+}
+
+QString SetupScreenModel::accountButtonLabel() const
+{
+    if (m_busy)
+        return u"Moment …"_s;
+    return linkMode() == "icon"_L1 ? u"Weiter"_s : u"Verbinden"_s;
+}
+
+QString SetupScreenModel::checkButtonLabel() const
+{
+    return m_busy ? u"Prüfe …"_s : u"Prüfen"_s;
+}
+
+QUrl SetupScreenModel::iconUrl() const
+{
+    return m_challenge ? QUrl(m_challenge->iconUrl) : QUrl();
+}
+
+QString SetupScreenModel::iconAltText() const
+{
+    return u"Profil-Icon "_s + (m_challenge ? numberOrEmpty(m_challenge->iconId) : QString());
+}
+
+QString SetupScreenModel::iconNumberText() const
+{
+    return u" (Nr. %1, eines der Standard-Icons) und speichere."_s.arg(
+        m_challenge ? numberOrEmpty(m_challenge->iconId) : QString());
+}
+
+QString SetupScreenModel::validityText() const
+{
+    return u"Danach kannst du dein Icon sofort zurückstellen. Gültig für %1 Minuten."_s.arg(
+        m_challenge ? numberOrEmpty(m_challenge->expiresInMinutes) : QString());
+}
+
+std::optional<SetupScreenModel::RiotId> SetupScreenModel::readRiotId(const QString &text)
+{
+    const QStringList pieces = text.split(u'#');
+    const QString gameName = pieces.value(0).trimmed();
+    const QString tagLine = pieces.value(1).trimmed();
+    if (gameName.isEmpty() || tagLine.isEmpty())
+        return std::nullopt;
+    return RiotId{gameName, tagLine};
+}
+
+void SetupScreenModel::perform(Action action)
+{
+    switch (action) {
+    case Action::CheckServer:
+        detach(checkServer());
+        break;
+    case Action::Link:
+        detach(link());
+        break;
+    case Action::ConfirmIcon:
+        detach(confirmIcon());
+        break;
+    case Action::SignOn:
+        detach(signOn());
+        break;
+    case Action::GoBack:
+        goBack();
+        break;
+    case Action::OpenPrivacy:
+        detach(openPage(u"datenschutz.html"_s));
+        break;
+    case Action::OpenTerms:
+        detach(openPage(u"nutzungsbedingungen.html"_s));
+        break;
+    }
+}
+
+QCoro::Task<> SetupScreenModel::checkServer()
+{
+    if (!canCheckServer())
+        co_return;
+    QPointer self(this);
+    setMessage(QString());
+    setBusy(true);
+    const QString address = normalizeServerUrl(m_addressText);
+    ApiClient client(address, QString(), m_requestLimit);
+    try {
+        const HealthInfo health = co_await client.health();
+        if (!self)
+            co_return;
+        if (!health.lol && !health.tft) {
+            setMessage(u"Server erreichbar, aber dort ist kein Riot-Key eingetragen."_s);
+        } else {
+            m_client = client;
+            m_health = health;
+            Q_EMIT healthChanged();
+            setAddressText(address);
+            setStep(Step::Account);
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        setMessage(failureText(std::current_exception()));
+    }
+    setBusy(false);
+}
+
+QCoro::Task<> SetupScreenModel::link()
+{
+    if (!m_client || !canLink())
+        co_return;
+    QPointer self(this);
+    setMessage(QString());
+    const std::optional<RiotId> riotId = readRiotId(m_riotIdText);
+    if (!riotId) {
+        setMessage(u"Riot-ID bitte als Name#Tag eingeben, z. B. Lumo#EUW."_s);
+        co_return;
+    }
+    setBusy(true);
+    const ApiClient client = *m_client;
+    const QString displayName = m_displayNameText.trimmed();
+    try {
+        if (linkMode() == "open"_L1) {
+            const LinkResult linked =
+                co_await client.link(riotId->gameName, riotId->tagLine, displayName);
+            if (self && m_root)
+                co_await m_root->onLinked(client.baseUrl(), linked.token);
+        } else {
+            LinkChallenge challenge =
+                co_await client.linkStart(riotId->gameName, riotId->tagLine, displayName);
+            if (self) {
+                m_challenge = std::move(challenge);
+                Q_EMIT challengeChanged();
+                setStep(Step::Icon);
+            }
+        }
+    } catch (...) {
+        if (self)
+            setMessage(failureText(std::current_exception()));
+    }
+    if (self)
+        setBusy(false);
+}
+
+QCoro::Task<> SetupScreenModel::confirmIcon()
+{
+    if (!m_client || !m_challenge || m_busy)
+        co_return;
+    QPointer self(this);
+    setMessage(QString());
+    setBusy(true);
+    const ApiClient client = *m_client;
+    try {
+        const LinkResult linked = co_await client.linkConfirm(m_challenge->challengeId);
+        if (self && m_root)
+            co_await m_root->onLinked(client.baseUrl(), linked.token);
+    } catch (const ApiError &failure) {
+        if (self) {
+            setMessage(failure.message());
+            // Only an expired challenge needs a new one; otherwise the player may try again.
+            if (failure.code() == "challenge_expired"_L1)
+                setStep(Step::Account);
+        }
+    } catch (...) {
+        if (self)
+            setMessage(failureText(std::current_exception()));
+    }
+    if (self)
+        setBusy(false);
+}
+
+QCoro::Task<> SetupScreenModel::signOn()
+{
+    if (!m_client || !canLink())
+        co_return;
+    QPointer self(this);
+    setMessage(QString());
+    setBusy(true);
+    const ApiClient client = *m_client;
+    RsoStartResult started;
+    try {
+        started = co_await client.rsoStart();
+        if (self && m_root)
+            co_await openExternal(m_root->host(), started.url);
+    } catch (...) {
+        if (self) {
+            setMessage(failureText(std::current_exception()));
+            setBusy(false);
+        }
+        co_return;
+    }
+    if (!self)
+        co_return;
+    setStep(Step::Rso);
+    stopPolling();
+    detach(poll(started.state, m_clock->now() + SignOnLimit, m_pollRound));
+}
+
+QCoro::Task<> SetupScreenModel::poll(QString state, std::chrono::milliseconds deadline, int round)
+{
+    QPointer self(this);
+    const ApiClient client = *m_client;
+    Clock &clock = *m_clock;
+    // A loop whose round has passed was stopped: it sends nothing and changes nothing.
+    const auto stopped = [&] { return !self || m_pollRound != round; };
+    while (true) {
+        co_await clock.sleep(PollInterval);
+        if (stopped())
+            co_return;
+        try {
+            const RsoPollResult answer = co_await client.rsoPoll(state);
+            if (stopped())
+                co_return;
+            if (answer.status == "done"_L1 && !answer.token.isEmpty()) {
+                stopPolling();
+                setBusy(false);
+                if (m_root)
+                    co_await m_root->onLinked(client.baseUrl(), answer.token);
+                co_return;
+            }
+            if (answer.status == "failed"_L1)
+                throw ApiError(answer.error.isEmpty() ? u"rso_failed"_s : answer.error, 400);
+            if (clock.now() >= deadline)
+                throw ApiError(u"rso_expired"_s, 404);
+        } catch (...) {
+            if (!self)
+                co_return;
+            // A failed onLinked ends the round too; its text is shown in step account.
+            if (m_pollRound != round && m_step != Step::Rso)
+                co_return;
+            stopPolling();
+            setMessage(failureText(std::current_exception()));
+            setBusy(false);
+            setStep(Step::Account);
+            co_return;
+        }
+    }
+}
+
+void SetupScreenModel::goBack()
+{
+    stopPolling();
+    setBusy(false);
+    setMessage(QString());
+    switch (m_step) {
+    case Step::Account:
+        setStep(Step::Server);
+        break;
+    case Step::Icon:
+    case Step::Rso:
+        setStep(Step::Account);
+        break;
+    case Step::Server:
+        break;
+    }
+}
+
+QCoro::Task<> SetupScreenModel::openPage(QString page)
+{
+    const QString address = pageLink(page);
+    if (address.isEmpty() || !m_root)
+        co_return;
+    QPointer self(this);
+    try {
+        co_await openExternal(m_root->host(), address);
+    } catch (...) {
+        if (self)
+            setMessage(failureText(std::current_exception()));
+    }
+}
+
+void SetupScreenModel::setStep(Step step)
+{
+    if (m_step == step)
+        return;
+    m_step = step;
+    Q_EMIT stepChanged();
+}
+
+void SetupScreenModel::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void SetupScreenModel::setMessage(const QString &message)
+{
+    if (m_message == message)
+        return;
+    m_message = message;
+    Q_EMIT messageChanged();
+}

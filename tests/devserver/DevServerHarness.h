@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Clock.h"
+#include "ServerClock.h"
 #include "DevServer.h"
 
 #include <QJsonArray>
@@ -43,7 +43,7 @@ public:
     void setBalances(const QString &player, const QJsonObject &essences);
     void advance(int seconds) { clock.advance(std::chrono::seconds(seconds)); }
 
-    ManualClock clock{start()};
+    ManualServerClock clock{start()};
     std::unique_ptr<DevServer> server;
     QString baseUrl;
 

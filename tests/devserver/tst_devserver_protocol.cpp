@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("{\"something\":\"else\"}");
         file.close();
-        ManualClock clock(DevServerHarness::start());
+        ManualServerClock clock(DevServerHarness::start());
         QString error;
         QVERIFY(!DevServer::create(config, clock, &error));
         QVERIFY(!error.isEmpty());

@@ -29,8 +29,38 @@ const QByteArray PlayerWithClass
     = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":"warden"})";
 const QByteArray PlayerWithoutClass
     = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":null})";
-const QByteArray Catalogue
-    = R"({"archetypes":[{"id":"tank","name":"Tank"}],"classes":[{"id":"warden","name":"Wächter","archetype":"tank"}]})";
+// Three archetypes with several classes each, so the class picker shows grouping, wrapping
+// and bars of different lengths.
+const QByteArray Catalogue = R"({
+  "archetypes": [
+    {"id": "tank", "name": "Beschützer"},
+    {"id": "fighter", "name": "Kämpfer"},
+    {"id": "caster", "name": "Zauberwirker"}
+  ],
+  "classes": [
+    {"id": "warden", "name": "Wächter", "archetype": "tank", "position": "front",
+     "mechanic": "Fängt Treffer für die Gruppe ab und wird mit jedem Block zäher.",
+     "baseStats": {"hp": 140, "attack": 40, "magic": 10, "defense": 90, "speed": 30}},
+    {"id": "bulwark", "name": "Bollwerk", "archetype": "tank", "position": "front",
+     "mechanic": "Errichtet Schilde, die Schaden auf Verbündete verteilen.",
+     "baseStats": {"hp": 120, "attack": 30, "magic": 40, "defense": 100, "speed": 20}},
+    {"id": "duelist", "name": "Duellant", "archetype": "fighter", "position": "middle",
+     "mechanic": "Stapelt Schwung bei jedem Treffer auf dasselbe Ziel.",
+     "baseStats": {"hp": 90, "attack": 110, "magic": 10, "defense": 50, "speed": 80}},
+    {"id": "ranger", "name": "Waldläufer", "archetype": "fighter", "position": "back",
+     "mechanic": "Trifft aus der Ferne; bewegte Ziele nehmen mehr Schaden.",
+     "baseStats": {"hp": 70, "attack": 100, "magic": 20, "defense": 30, "speed": 110}},
+    {"id": "berserker", "name": "Berserker", "archetype": "fighter", "position": "front",
+     "mechanic": "Wird stärker, je weniger Leben ihm bleibt.",
+     "baseStats": {"hp": 110, "attack": 120, "magic": 0, "defense": 30, "speed": 70}},
+    {"id": "mystic", "name": "Mystiker", "archetype": "caster", "position": "back",
+     "mechanic": "Sammelt Arkanladungen und entlädt sie auf einmal.",
+     "baseStats": {"hp": 60, "attack": 20, "magic": 130, "defense": 30, "speed": 60}},
+    {"id": "oracle", "name": "Orakel", "archetype": "caster", "position": "middle",
+     "mechanic": "Sieht die nächste Runde voraus und heilt vorab.",
+     "baseStats": {"hp": 70, "attack": 10, "magic": 110, "defense": 40, "speed": 50}}
+  ]
+})";
 const QByteArray EssenceKinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
 
 // What a scenario prepares before the host starts: saved settings and the server's answers.

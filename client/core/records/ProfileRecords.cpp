@@ -32,13 +32,24 @@ HealthInfo HealthInfo::fromJson(const JsonNode &node)
     };
 }
 
+namespace {
+
+std::optional<qint64> wholeOrNone(const JsonNode &node)
+{
+    if (node.isMissing())
+        return std::nullopt;
+    return node.toWhole();
+}
+
+} // namespace
+
 LinkChallenge LinkChallenge::fromJson(const JsonNode &node)
 {
     return {
         .challengeId = node[u"challengeId"_s].toId(),
-        .iconId = node[u"iconId"_s].toWhole(),
+        .iconId = wholeOrNone(node[u"iconId"_s]),
         .iconUrl = node[u"iconUrl"_s].toText(),
-        .expiresInMinutes = node[u"expiresInMinutes"_s].toWhole(),
+        .expiresInMinutes = wholeOrNone(node[u"expiresInMinutes"_s]),
     };
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "records/KeyedNumbers.h"
 
 #include <QJsonValue>
@@ -31,9 +33,9 @@ struct HealthInfo {
 
 struct LinkChallenge {
     QJsonValue challengeId;
-    qint64 iconId = 0;
+    std::optional<qint64> iconId; // none when the server sent none
     QString iconUrl; // empty: no picture
-    qint64 expiresInMinutes = 0;
+    std::optional<qint64> expiresInMinutes;
 
     static LinkChallenge fromJson(const JsonNode &node);
 };

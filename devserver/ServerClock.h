@@ -6,16 +6,16 @@
 
 // The time every game rule reads. Matches arrive, friends answer and rate-limit windows
 // close by this clock, so tests and testers move it instead of waiting.
-class Clock
+class ServerClock
 {
 public:
-    virtual ~Clock() = default;
+    virtual ~ServerClock() = default;
     virtual QDateTime now() const = 0;
     virtual void advance(std::chrono::seconds by) = 0;
 };
 
 // Wall-clock time plus whatever testers skipped ahead through /dev/time.
-class SystemClock final : public Clock
+class SystemServerClock final : public ServerClock
 {
 public:
     QDateTime now() const override;
@@ -26,10 +26,10 @@ private:
 };
 
 // A clock that moves only when told to.
-class ManualClock final : public Clock
+class ManualServerClock final : public ServerClock
 {
 public:
-    explicit ManualClock(QDateTime start);
+    explicit ManualServerClock(QDateTime start);
     QDateTime now() const override { return m_now; }
     void advance(std::chrono::seconds by) override;
 
