@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Layouts
+
+// A labelled form field: the label (weight 600, with an optional muted note) above the field,
+// 6 px apart, and an optional small muted hint below. The fields go inside.
+ColumnLayout {
+    id: group
+
+    property string label
+    property string note
+    property string hint
+    default property alias fields: slot.data
+
+    spacing: 6
+
+    BodyText {
+        Layout.fillWidth: true
+        text: group.label
+        font.weight: Font.DemiBold
+        Accessible.ignored: true
+
+        BodyText {
+            anchors.left: parent.left
+            anchors.leftMargin: parent.contentWidth + 6
+            anchors.verticalCenter: parent.verticalCenter
+            visible: group.note !== ""
+            text: group.note
+            color: Theme.muted
+            Accessible.ignored: true
+        }
+    }
+    ColumnLayout {
+        id: slot
+
+        Layout.fillWidth: true
+        spacing: 6
+    }
+    Muted {
+        Layout.fillWidth: true
+        visible: group.hint !== ""
+        small: true
+        text: group.hint
+    }
+}
