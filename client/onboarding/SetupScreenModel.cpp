@@ -229,13 +229,13 @@ QCoro::Task<> SetupScreenModel::link()
     const QString displayName = m_displayNameText.trimmed();
     try {
         if (linkMode() == "open"_L1) {
-            const LinkResult linked =
-                co_await client.link(riotId->gameName, riotId->tagLine, displayName);
+            const LinkResult linked
+                = co_await client.link(riotId->gameName, riotId->tagLine, displayName);
             if (self && m_root)
                 co_await m_root->onLinked(client.baseUrl(), linked.token);
         } else {
-            LinkChallenge challenge =
-                co_await client.linkStart(riotId->gameName, riotId->tagLine, displayName);
+            LinkChallenge challenge
+                = co_await client.linkStart(riotId->gameName, riotId->tagLine, displayName);
             if (self) {
                 m_challenge = std::move(challenge);
                 Q_EMIT challengeChanged();

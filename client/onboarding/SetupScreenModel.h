@@ -7,8 +7,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QUrl>
 #include <QtQmlIntegration>
+#include <QUrl>
 
 #include <QCoro/QCoroTask>
 

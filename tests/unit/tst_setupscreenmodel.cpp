@@ -1,9 +1,457 @@
+#include "ApiError.h"
+#include "AppRoot.h"
+#include "FakeHostBridge.h"
+#include "ManualClock.h"
+#include "ScriptedHttpServer.h"
+#include "SetupScreenModel.h"
+#include "TaskWaiter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTcpServer>
 #include <QTest>
 
-class Testsetupscreenmodel : public QObject
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Step = SetupScreenModel::Step;
+
+namespace {
+
+const QByteArray OpenHealth = R"({"lol":true,"tft":true})";
+const QByteArray IconHealth = R"({"lol":true,"tft":false,"linkMode":"icon"})";
+const QByteArray SignOnHealth = R"({"lol":false,"tft":true,"linkMode":"rso"})";
+const QByteArray Challenge
+    = R"({"challengeId":"c-1","iconId":7,"iconUrl":"https://ddragon.leagueoflegends.com/cdn/img/profileicon/7.png","expiresInMinutes":10})";
+const QByteArray Linked = R"({"token":"fresh-token"})";
+const QByteArray Player = R"({"id":"p1","displayName":"Lumo","classId":null})";
+
+QString messageFor(const char *code, int status)
 {
-    Q_OBJECT
+    return ApiError(QString::fromLatin1(code), status).message();
+}
+
+QJsonObject bodyOf(const RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+// A screen on a server that answers health with `health`, its root and its host.
+struct Fixture {
+    ScriptedHttpServer server;
+    FakeHostBridge host;
+    AppRoot root{host, 2s};
+    ManualClock clock;
+    SetupScreenModel model;
+
+    explicit Fixture(const QByteArray &health,
+                     ScriptedAnswer player = ScriptedAnswer::json(200, Player))
+    {
+        server.script("GET", u"/health"_s, ScriptedAnswer::json(200, health));
+        server.script("GET", u"/v1/me"_s, player);
+        server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, "{}"));
+        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, "{}"));
+        model.setClock(clock);
+        model.setRequestLimit(2s);
+        model.setRoot(&root);
+        model.setAddressText(server.baseUrl());
+    }
+
+    // Through the server check, with consent given.
+    bool reachAccount()
+    {
+        TaskWaiter::wait(model.checkServer());
+        model.setConsent(true);
+        return model.step() == Step::Account;
+    }
+
+    QList<RecordedRequest> requestsTo(const QString &pathStart) const
+    {
+        QList<RecordedRequest> found;
+        for (const RecordedRequest &request : server.requests()) {
+            if (request.target.startsWith(pathStart))
+                found.append(request);
+        }
+        return found;
+    }
 };
 
-QTEST_MAIN(Testsetupscreenmodel)
+} // namespace
+
+class TestSetupScreenModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsFromTheRoot();
+    void checkingTheServer_data();
+    void checkingTheServer();
+    void unreachableServerStaysOnServer();
+    void readingTheRiotId_data();
+    void readingTheRiotId();
+    void openModeLinksAtOnce();
+    void linkNeedsConsentAndAValidRiotId();
+    void linkFailureStaysOnAccount();
+    void iconCheck();
+    void expiredChallengeGoesBackToAccount();
+    void signOnPollsUntilDone();
+    void signOnFailures_data();
+    void signOnFailures();
+    void cancelledSignOnIgnoresTheLateAnswer();
+    void legalPages_data();
+    void legalPages();
+    void failedLoadAfterLinkingIsShownInTheCurrentStep();
+    void backKeepsWhatWasTyped();
+};
+
+void TestSetupScreenModel::startsFromTheRoot()
+{
+    FakeHostBridge host;
+    AppRoot root(host);
+    SetupScreenModel model;
+    QCOMPARE(model.addressText(), u"http://localhost:3000"_s); // the public server
+    model.setRoot(&root);
+    QCOMPARE(model.step(), Step::Server);
+    QCOMPARE(model.message(), QString());
+    QVERIFY(!model.busy());
+}
+
+void TestSetupScreenModel::checkingTheServer_data()
+{
+    QTest::addColumn<QByteArray>("health");
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("linkMode");
+
+    QTest::newRow("both games") << OpenHealth << Step::Account << QString() << u"open"_s;
+    QTest::newRow("lol only") << IconHealth << Step::Account << QString() << u"icon"_s;
+    QTest::newRow("tft only") << SignOnHealth << Step::Account << QString() << u"rso"_s;
+    QTest::newRow("no riot key") << QByteArray(R"({"lol":false})") << Step::Server
+                                 << u"Server erreichbar, aber dort ist kein Riot-Key eingetragen."_s
+                                 << u"open"_s;
+    QTest::newRow("unknown mode links by riot id")
+        << QByteArray(R"({"lol":true,"linkMode":"magic"})") << Step::Account << QString()
+        << u"magic"_s;
+}
+
+void TestSetupScreenModel::checkingTheServer()
+{
+    QFETCH(QByteArray, health);
+    Fixture f(health);
+    // Typed without a scheme: the check uses, and then shows, the normalised address.
+    const QString typed = f.server.baseUrl().mid(int(qstrlen("http://")));
+    f.model.setAddressText(u"  "_s + typed + u"/"_s);
+
+    TaskWaiter::wait(f.model.checkServer());
+    QTEST(f.model.step(), "step");
+    QTEST(f.model.message(), "message");
+    QTEST(f.model.linkMode(), "linkMode");
+    QVERIFY(!f.model.busy());
+    QCOMPARE(f.server.lastRequest().target, u"/health"_s);
+    QVERIFY(!f.server.lastRequest().hasHeader("authorization"));
+    if (f.model.step() == Step::Account)
+        QCOMPARE(f.model.addressText(), f.server.baseUrl());
+}
+
+void TestSetupScreenModel::unreachableServerStaysOnServer()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    const QString dead = u"http://127.0.0.1:%1"_s.arg(probe.serverPort());
+    probe.close();
+    Fixture f(OpenHealth);
+    f.model.setAddressText(dead);
+
+    TaskWaiter::wait(f.model.checkServer());
+    QCOMPARE(f.model.step(), Step::Server);
+    QCOMPARE(f.model.message(), messageFor("network", 0));
+    QVERIFY(!f.model.busy());
+}
+
+void TestSetupScreenModel::readingTheRiotId_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("gameName"); // empty: refused
+    QTest::addColumn<QString>("tagLine");
+
+    QTest::newRow("plain") << u"Lumo#EUW"_s << u"Lumo"_s << u"EUW"_s;
+    QTest::newRow("spaces around") << u"  Lumo Star # EUW  "_s << u"Lumo Star"_s << u"EUW"_s;
+    QTest::newRow("more pieces ignored") << u"a#b#c"_s << u"a"_s << u"b"_s;
+    QTest::newRow("no hash") << u"Lumo"_s << QString() << QString();
+    QTest::newRow("nothing after hash") << u"Lumo# "_s << QString() << QString();
+    QTest::newRow("nothing before hash") << u"#EUW"_s << QString() << QString();
+}
+
+void TestSetupScreenModel::readingTheRiotId()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, gameName);
+    const auto read = SetupScreenModel::readRiotId(text);
+    QCOMPARE(read.has_value(), !gameName.isEmpty());
+    if (read) {
+        QCOMPARE(read->gameName, gameName);
+        QTEST(read->tagLine, "tagLine");
+    }
+}
+
+void TestSetupScreenModel::openModeLinksAtOnce()
+{
+    Fixture f(OpenHealth);
+    f.server.script("POST", u"/v1/players/link"_s, ScriptedAnswer::json(200, Linked));
+    QVERIFY(f.reachAccount());
+    QCOMPARE(f.model.accountButtonLabel(), u"Verbinden"_s);
+    f.model.setRiotIdText(u"Lumo # EUW"_s);
+    f.model.setDisplayNameText(u"   "_s);
+
+    TaskWaiter::wait(f.model.link());
+    const QList<RecordedRequest> links = f.requestsTo(u"/v1/players/link"_s);
+    QCOMPARE(links.size(), 1);
+    // Consent is not sent, and a blank display name is left out.
+    QCOMPARE(bodyOf(links.first()),
+             (QJsonObject{{u"gameName"_s, u"Lumo"_s}, {u"tagLine"_s, u"EUW"_s}}));
+    QCOMPARE(f.host.credential, std::optional(u"fresh-token"_s));
+    QCOMPARE(f.root.serverUrl(), f.server.baseUrl());
+    QCOMPARE(f.root.screen(), AppRoot::Screen::Class);
+    QVERIFY(!f.model.busy());
+}
+
+void TestSetupScreenModel::linkNeedsConsentAndAValidRiotId()
+{
+    Fixture f(OpenHealth);
+    QVERIFY(f.reachAccount());
+    f.model.setConsent(false);
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+    QVERIFY(!f.model.canLink());
+    TaskWaiter::wait(f.model.link());
+    QVERIFY(f.requestsTo(u"/v1/players"_s).isEmpty());
+
+    f.model.setConsent(true);
+    f.model.setRiotIdText(u"Lumo"_s);
+    TaskWaiter::wait(f.model.link());
+    QCOMPARE(f.model.message(), u"Riot-ID bitte als Name#Tag eingeben, z. B. Lumo#EUW."_s);
+    QVERIFY(f.requestsTo(u"/v1/players"_s).isEmpty());
+}
+
+void TestSetupScreenModel::linkFailureStaysOnAccount()
+{
+    Fixture f(OpenHealth);
+    f.server.script("POST", u"/v1/players/link"_s,
+                    ScriptedAnswer::json(404, R"({"error":"riot_id_not_found"})"));
+    QVERIFY(f.reachAccount());
+    f.model.setRiotIdText(u"Nobody#000"_s);
+    f.model.setDisplayNameText(u" Nobody "_s);
+
+    TaskWaiter::wait(f.model.link());
+    QCOMPARE(f.model.step(), Step::Account);
+    QCOMPARE(f.model.message(), messageFor("riot_id_not_found", 404));
+    QCOMPARE(bodyOf(f.server.lastRequest()).value(u"displayName"_s), u"Nobody"_s);
+    QVERIFY(!f.model.busy());
+    QVERIFY(!f.host.credential);
+}
+
+void TestSetupScreenModel::iconCheck()
+{
+    Fixture f(IconHealth);
+    f.server.script("POST", u"/v1/players/link/start"_s, ScriptedAnswer::json(200, Challenge));
+    f.server.script("POST", u"/v1/players/link/confirm"_s,
+                    ScriptedAnswer::json(400, R"({"error":"icon_mismatch"})"));
+    f.server.script("POST", u"/v1/players/link/confirm"_s, ScriptedAnswer::json(200, Linked));
+    QVERIFY(f.reachAccount());
+    QCOMPARE(f.model.accountButtonLabel(), u"Weiter"_s);
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+
+    TaskWaiter::wait(f.model.link());
+    QCOMPARE(f.model.step(), Step::Icon);
+    QCOMPARE(f.model.iconAltText(), u"Profil-Icon 7"_s);
+    QCOMPARE(f.model.iconNumberText(), u" (Nr. 7, eines der Standard-Icons) und speichere."_s);
+    QCOMPARE(f.model.validityText(),
+             u"Danach kannst du dein Icon sofort zurückstellen. Gültig für 10 Minuten."_s);
+
+    TaskWaiter::wait(f.model.confirmIcon());
+    QCOMPARE(f.model.step(), Step::Icon);
+    QCOMPARE(f.model.message(), messageFor("icon_mismatch", 400));
+
+    TaskWaiter::wait(f.model.confirmIcon());
+    const QList<RecordedRequest> confirms = f.requestsTo(u"/v1/players/link/confirm"_s);
+    QCOMPARE(confirms.size(), 2);
+    for (const RecordedRequest &confirm : confirms)
+        QCOMPARE(bodyOf(confirm), (QJsonObject{{u"challengeId"_s, u"c-1"_s}}));
+    QCOMPARE(f.root.screen(), AppRoot::Screen::Class);
+}
+
+void TestSetupScreenModel::expiredChallengeGoesBackToAccount()
+{
+    Fixture f(IconHealth);
+    f.server.script("POST", u"/v1/players/link/start"_s,
+                    ScriptedAnswer::json(200, R"({"challengeId":5})"));
+    f.server.script("POST", u"/v1/players/link/confirm"_s,
+                    ScriptedAnswer::json(410, R"({"error":"challenge_expired"})"));
+    QVERIFY(f.reachAccount());
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+    TaskWaiter::wait(f.model.link());
+    // Without icon, number or validity the texts keep their places empty.
+    QCOMPARE(f.model.iconUrl(), QUrl());
+    QCOMPARE(f.model.iconAltText(), u"Profil-Icon "_s);
+
+    TaskWaiter::wait(f.model.confirmIcon());
+    QCOMPARE(bodyOf(f.server.lastRequest()), (QJsonObject{{u"challengeId"_s, 5}}));
+    QCOMPARE(f.model.step(), Step::Account);
+    QCOMPARE(f.model.message(), messageFor("challenge_expired", 410));
+    QCOMPARE(f.model.riotIdText(), u"Lumo#EUW"_s);
+}
+
+void TestSetupScreenModel::signOnPollsUntilDone()
+{
+    Fixture f(SignOnHealth);
+    f.server.script(
+        "POST", u"/v1/auth/rso/start"_s,
+        ScriptedAnswer::json(200, R"({"state":"s 1","url":"HTTPS://riot.example/sign-in"})"));
+    f.server.script("GET", u"/v1/auth/rso/poll"_s,
+                    ScriptedAnswer::json(200, R"({"status":"pending"})"));
+    f.server.script("GET", u"/v1/auth/rso/poll"_s,
+                    ScriptedAnswer::json(200, R"({"status":"done"})"));
+    f.server.script("GET", u"/v1/auth/rso/poll"_s,
+                    ScriptedAnswer::json(200, R"({"status":"done","token":"fresh-token"})"));
+    QVERIFY(f.reachAccount());
+
+    TaskWaiter::wait(f.model.signOn());
+    QCOMPARE(f.model.step(), Step::Rso);
+    QVERIFY(f.model.busy());
+    QCOMPARE(f.host.openedAddresses, QList<QUrl>{QUrl(u"HTTPS://riot.example/sign-in"_s)});
+
+    // No query before 2000 ms; then one per interval, each after the previous answer.
+    QTRY_COMPARE(f.clock.sleepers(), 1);
+    f.clock.advance(1999ms);
+    QTest::qWait(50);
+    QVERIFY(f.requestsTo(u"/v1/auth/rso/poll"_s).isEmpty());
+    for (int query = 1; query <= 3; ++query) {
+        f.clock.advance(1ms + (query > 1 ? 1999ms : 0ms));
+        QTRY_COMPARE(f.requestsTo(u"/v1/auth/rso/poll"_s).size(), query);
+        if (query < 3)
+            QTRY_COMPARE(f.clock.sleepers(), 1);
+    }
+    QCOMPARE(f.requestsTo(u"/v1/auth/rso/poll"_s).first().target,
+             u"/v1/auth/rso/poll?state=s%201"_s);
+    QTRY_COMPARE(f.root.screen(), AppRoot::Screen::Class);
+    QCOMPARE(f.host.credential, std::optional(u"fresh-token"_s));
+}
+
+void TestSetupScreenModel::signOnFailures_data()
+{
+    QTest::addColumn<QByteArray>("pollAnswer");
+    QTest::addColumn<int>("pollStatus");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("failed with a code") << QByteArray(R"({"status":"failed","error":"rso_denied"})")
+                                        << 200 << messageFor("rso_denied", 400);
+    QTest::newRow("failed without a code")
+        << QByteArray(R"({"status":"failed"})") << 200 << messageFor("rso_failed", 400);
+    QTest::newRow("query fails") << QByteArray(R"({"error":"internal"})") << 500
+                                 << messageFor("internal", 500);
+}
+
+void TestSetupScreenModel::signOnFailures()
+{
+    QFETCH(QByteArray, pollAnswer);
+    QFETCH(int, pollStatus);
+    Fixture f(SignOnHealth);
+    f.server.script("POST", u"/v1/auth/rso/start"_s,
+                    ScriptedAnswer::json(200, R"({"state":"s","url":"file:///etc/passwd"})"));
+    f.server.script("GET", u"/v1/auth/rso/poll"_s, ScriptedAnswer::json(pollStatus, pollAnswer));
+    QVERIFY(f.reachAccount());
+
+    TaskWaiter::wait(f.model.signOn());
+    QVERIFY(f.host.openedAddresses.isEmpty()); // not a web address: nothing opened, still polling
+    QCOMPARE(f.model.step(), Step::Rso);
+    QTRY_COMPARE(f.clock.sleepers(), 1);
+    f.clock.advance(2000ms);
+    QTRY_COMPARE(f.model.step(), Step::Account);
+    QTEST(f.model.message(), "message");
+    QVERIFY(!f.model.busy());
+}
+
+void TestSetupScreenModel::cancelledSignOnIgnoresTheLateAnswer()
+{
+    Fixture f(SignOnHealth);
+    f.server.script("POST", u"/v1/auth/rso/start"_s,
+                    ScriptedAnswer::json(200, R"({"state":"s","url":"https://riot.example/"})"));
+    ScriptedAnswer late = ScriptedAnswer::json(200, R"({"status":"done","token":"late"})");
+    late.delay = 300ms;
+    f.server.script("GET", u"/v1/auth/rso/poll"_s, late);
+    QVERIFY(f.reachAccount());
+    TaskWaiter::wait(f.model.signOn());
+    QTRY_COMPARE(f.clock.sleepers(), 1);
+    f.clock.advance(2000ms);
+    QTRY_COMPARE(f.requestsTo(u"/v1/auth/rso/poll"_s).size(), 1);
+
+    f.model.goBack(); // "Abbrechen" while the query is under way
+    QCOMPARE(f.model.step(), Step::Account);
+    QVERIFY(!f.model.busy());
+    QTest::qWait(500);
+    f.clock.advance(10000ms);
+    QTest::qWait(100);
+    QVERIFY(!f.host.credential);
+    QCOMPARE(f.model.step(), Step::Account);
+    QCOMPARE(f.requestsTo(u"/v1/auth/rso/poll"_s).size(), 1);
+}
+
+void TestSetupScreenModel::legalPages_data()
+{
+    QTest::addColumn<QByteArray>("health");
+    QTest::addColumn<QString>("privacy"); // empty: no links
+
+    QTest::newRow("trailing slashes")
+        << QByteArray(R"({"lol":true,"publicUrl":"https://game.example//"})")
+        << u"https://game.example/datenschutz.html"_s;
+    QTest::newRow("no public pages") << OpenHealth << QString();
+}
+
+void TestSetupScreenModel::legalPages()
+{
+    QFETCH(QByteArray, health);
+    QFETCH(QString, privacy);
+    Fixture f(health);
+    QVERIFY(f.reachAccount());
+    QCOMPARE(f.model.hasLegalLinks(), !privacy.isEmpty());
+    QCOMPARE(f.model.pageLink(u"datenschutz.html"_s), privacy);
+
+    TaskWaiter::wait(f.model.openPage(u"datenschutz.html"_s));
+    QCOMPARE(f.host.openedAddresses.size(), privacy.isEmpty() ? 0 : 1);
+}
+
+void TestSetupScreenModel::failedLoadAfterLinkingIsShownInTheCurrentStep()
+{
+    Fixture f(OpenHealth, ScriptedAnswer::json(500, R"({"error":"internal"})"));
+    f.server.script("POST", u"/v1/players/link"_s, ScriptedAnswer::json(200, Linked));
+    TaskWaiter::wait(f.root.start()); // nothing saved: the root is on setup
+    QVERIFY(f.reachAccount());
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+
+    TaskWaiter::wait(f.model.link());
+    QCOMPARE(f.root.screen(), AppRoot::Screen::Setup);
+    QCOMPARE(f.model.step(), Step::Account);
+    QCOMPARE(f.model.message(), messageFor("internal", 500));
+    QVERIFY(!f.model.busy());
+}
+
+void TestSetupScreenModel::backKeepsWhatWasTyped()
+{
+    Fixture f(IconHealth);
+    f.server.script("POST", u"/v1/players/link/start"_s, ScriptedAnswer::json(200, Challenge));
+    QVERIFY(f.reachAccount());
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+    f.model.setDisplayNameText(u"Lumo"_s);
+    TaskWaiter::wait(f.model.link());
+    QCOMPARE(f.model.step(), Step::Icon);
+
+    f.model.goBack();
+    QCOMPARE(f.model.step(), Step::Account);
+    f.model.goBack();
+    QCOMPARE(f.model.step(), Step::Server);
+    QCOMPARE(f.model.addressText(), f.server.baseUrl());
+    QVERIFY(f.model.consent());
+    QCOMPARE(f.model.riotIdText(), u"Lumo#EUW"_s);
+    QCOMPARE(f.model.displayNameText(), u"Lumo"_s);
+}
+
+QTEST_GUILESS_MAIN(TestSetupScreenModel)
 #include "tst_setupscreenmodel.moc"
