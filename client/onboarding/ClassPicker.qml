@@ -255,19 +255,25 @@ Item {
             }
         }
 
+        // Right-aligned: the error line takes the free width and sets its text at the right
+        // end; without it an empty spacer pushes the button over.
         RowLayout {
             id: footerRow
 
-            anchors.right: parent.right
-            anchors.rightMargin: screen.width - column.x - column.width
+            x: column.x
+            width: column.width
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(implicitWidth, column.width)
             spacing: 16
 
+            Item {
+                Layout.fillWidth: true
+                visible: !errorLine.visible
+            }
             ErrorLine {
+                id: errorLine
+
                 objectName: "classPickerError"
                 Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
                 horizontalAlignment: Text.AlignRight
                 text: picker.error
             }

@@ -1,7 +1,7 @@
 #include "ClassPickerModel.h"
 
-#include "ApiError.h"
 #include "DisplayVocabulary.h"
+#include "FailureText.h"
 
 #include <QVariantMap>
 
@@ -95,10 +95,8 @@ QCoro::Task<> ClassPickerModel::save()
     try {
         co_await api.setClass(sent);
         saved = true;
-    } catch (const ApiError &error) {
-        failure = error.message();
-    } catch (const std::exception &error) {
-        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = failureText(std::current_exception());
     }
     if (!self)
         co_return;
@@ -151,8 +149,8 @@ void ClassPickerModel::rebuild()
                                              {u"value"_s, entry.value},
                                              {u"fill"_s, fill}});
                 }
-                auto *card = new ClassPickerCard(def.id, def.name, PositionLabels.text(def.position),
-                                                 def.mechanic, stats, this);
+                auto *card = new ClassPickerCard(
+                    def.id, def.name, PositionLabels.text(def.position), def.mechanic, stats, this);
                 m_cards.append(card);
                 classes.append(QVariant::fromValue<QObject *>(card));
             }

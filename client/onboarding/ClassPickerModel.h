@@ -6,8 +6,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QVariantList>
 #include <QtQmlIntegration>
+#include <QVariantList>
 
 #include <QCoro/QCoroTask>
 

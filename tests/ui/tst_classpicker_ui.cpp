@@ -1,9 +1,230 @@
+// The class picker inside the real host and window, driven by keyboard and mouse.
+#include "FakeHostBridge.h"
+#include "Host.h"
+#include "ScriptedHttpServer.h"
+
+#include <QAccessible>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
 #include <QTest>
 
-class Testclasspickerui : public QObject
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray PlayerWithoutClass
+    = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW","classId":null})";
+const QByteArray Catalogue = R"({
+  "archetypes": [{"id": "tank", "name": "Tank"}, {"id": "mage", "name": "Magier"}],
+  "classes": [
+    {"id": "warden", "name": "Wächter", "archetype": "tank", "position": "front",
+     "mechanic": "Fängt Treffer ab.", "baseStats": {"hp": 120, "defense": 90}},
+    {"id": "mystic", "name": "Mystiker", "archetype": "mage", "position": "back",
+     "mechanic": "Sammelt Arkanladungen und entlädt sie auf einmal, wenn der Zähler voll ist.",
+     "baseStats": {"magic": 130, "hp": 60}},
+    {"id": "oracle", "name": "Orakel", "archetype": "mage", "position": "middle",
+     "mechanic": "Sieht voraus.", "baseStats": {"magic": 110, "speed": 50}}
+  ]
+})";
+const QByteArray EssenceKinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
+
+QQuickItem *findItem(QQuickItem *root, const QString &objectName)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+void collect(QQuickItem *root, const QString &prefix, QList<QQuickItem *> &found)
+{
+    if (root->objectName().startsWith(prefix))
+        found.append(root);
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children)
+        collect(child, prefix, found);
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+bool reportsPressed(QQuickItem *item)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+    return accessible && accessible->state().pressed;
+}
+
+// The focus ring of a card or button: shown for keyboard focus only.
+bool showsFocusRing(QQuickItem *item)
+{
+    QQuickItem *ring = findItem(item, u"focusOutline"_s);
+    return ring && ring->isVisible();
+}
+
+} // namespace
+
+class TestClassPickerUi : public QObject
 {
     Q_OBJECT
+
+private:
+    struct Running {
+        ScriptedHttpServer server;
+        std::unique_ptr<Host> host;
+        QQuickWindow *window = nullptr;
+    };
+
+    // The host of a player without class, on the class picker of a shown window.
+    static std::unique_ptr<Running> showClassPicker(QSize size)
+    {
+        auto running = std::make_unique<Running>();
+        ScriptedHttpServer &server = running->server;
+        server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, PlayerWithoutClass));
+        server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
+        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, EssenceKinds));
+        auto bridge = std::make_unique<FakeHostBridge>();
+        bridge->files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
+        bridge->credential = u"t"_s;
+        running->host = std::make_unique<Host>(std::move(bridge));
+        if (!running->host->start().isEmpty())
+            return nullptr;
+        running->window = running->host->mainWindow();
+        running->window->resize(size);
+        if (!QTest::qWaitForWindowExposed(running->window) || !QTest::qWaitFor([&] {
+                return running->host->appRoot().screen() == AppRoot::Screen::Class
+                    && findItem(running->window->contentItem(), u"classCard:Orakel"_s);
+            }))
+            return nullptr;
+        server.clearRequests();
+        return running;
+    }
+
+    // Presses Tab until `item` has the keyboard focus; false after a full round without it.
+    static bool tabTo(QQuickWindow *window, QQuickItem *item)
+    {
+        for (int presses = 0; presses < 20; ++presses) {
+            if (item->hasActiveFocus())
+                return true;
+            QTest::keyClick(window, Qt::Key_Tab);
+        }
+        return item->hasActiveFocus();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { Host::configureApplication(); }
+
+    void choosesAndConfirmsWithKeyboardAndMouse()
+    {
+        auto running = showClassPicker({1040, 740});
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        QQuickItem *content = window->contentItem();
+        QQuickItem *warden = findItem(content, u"classCard:Wächter"_s);
+        QQuickItem *mystic = findItem(content, u"classCard:Mystiker"_s);
+        QQuickItem *oracle = findItem(content, u"classCard:Orakel"_s);
+        QQuickItem *confirm = findItem(content, u"confirmClass"_s);
+        QQuickItem *error = findItem(content, u"classPickerError"_s);
+        QVERIFY(warden && mystic && oracle && confirm && error);
+        QCOMPARE(confirm->property("text").toString(), u"Klasse bestätigen"_s);
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY(!reportsPressed(mystic));
+
+        // Space on a card reached by Tab marks it and shows the focus ring.
+        QVERIFY(tabTo(window, mystic));
+        QVERIFY(showsFocusRing(mystic));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(mystic->property("selected").toBool());
+        QVERIFY(reportsPressed(mystic));
+        QVERIFY(confirm->isEnabled());
+
+        // Enter on the next card moves the mark; the focus stays on the card.
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(oracle->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(oracle->property("selected").toBool());
+        QVERIFY(!mystic->property("selected").toBool());
+        QVERIFY(!reportsPressed(mystic));
+        QVERIFY(oracle->hasActiveFocus());
+
+        // A mouse click marks too, without a focus ring; clicking it again keeps it marked.
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(warden));
+        QTRY_VERIFY(warden->property("selected").toBool());
+        QVERIFY(!showsFocusRing(warden));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(warden));
+        QVERIFY(warden->property("selected").toBool());
+        QVERIFY(reportsPressed(warden));
+        QVERIFY(!oracle->property("selected").toBool());
+
+        // The server refuses the first time: the footer shows why and the screen stays.
+        running->server.script("PUT", u"/v1/me/class"_s,
+                               ScriptedAnswer::json(400, R"({"error":"unknown class"})"));
+        running->server.script("PUT", u"/v1/me/class"_s, ScriptedAnswer::json(200, "{}"));
+        QVERIFY(tabTo(window, confirm));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(confirm));
+        QTRY_COMPARE(error->property("text").toString(), u"Diese Klasse gibt es nicht."_s);
+        QVERIFY(error->isVisible());
+        QTRY_VERIFY(confirm->isEnabled());
+        QCOMPARE(running->host->appRoot().screen(), AppRoot::Screen::Class);
+
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(confirm));
+        QTRY_COMPARE(running->host->appRoot().screen(), AppRoot::Screen::Main);
+        QCOMPARE(running->host->appRoot().me()->classId, QJsonValue(u"warden"_s));
+        const QList<RecordedRequest> &requests = running->server.requests();
+        QCOMPARE(requests.size(), 2);
+        for (const RecordedRequest &request : requests) {
+            QCOMPARE(request.method, QByteArray("PUT"));
+            QCOMPARE(request.target, u"/v1/me/class"_s);
+            QCOMPARE(QJsonDocument::fromJson(request.body).object(),
+                     (QJsonObject{{u"classId"_s, u"warden"_s}}));
+        }
+    }
+
+    void fitsTheSmallestWindow()
+    {
+        auto running = showClassPicker({420, 560});
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        QCOMPARE(window->size(), QSize(420, 560));
+        QQuickItem *content = window->contentItem();
+        // The page scrolls, and only vertically (once the grids have been laid out).
+        QQuickItem *page = findItem(content, u"classPickerPage"_s);
+        QVERIFY(page);
+        QTRY_VERIFY(page->property("contentHeight").toReal() > page->height());
+        QCOMPARE(page->property("contentWidth").toReal(), page->width());
+
+        QList<QQuickItem *> items;
+        collect(content, u"classCard:"_s, items);
+        QCOMPARE(items.size(), 3);
+        for (const QString &name : {u"classPickerTitle"_s, u"confirmClass"_s})
+            items.append(findItem(content, name));
+        for (QQuickItem *item : std::as_const(items)) {
+            QVERIFY(item);
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(box.left() >= 0 && box.right() <= window->width(),
+                     qPrintable(item->objectName()));
+        }
+        // The footer stays at the bottom edge while the page scrolls.
+        QQuickItem *footer = findItem(content, u"classPickerFooter"_s);
+        QVERIFY(footer);
+        QCOMPARE(footer->mapToScene(QPointF(0, footer->height())).y(), qreal(window->height()));
+        QQuickItem *last = findItem(content, u"classCard:Orakel"_s);
+        QVERIFY(tabTo(window, last));
+        QVERIFY(page->property("contentY").toReal() > 0);
+        QCOMPARE(footer->mapToScene(QPointF(0, footer->height())).y(), qreal(window->height()));
+        // The focused card was scrolled into view above the footer.
+        QVERIFY(last->mapToScene(QPointF(0, last->height())).y()
+                <= footer->mapToScene(QPointF(0, 0)).y());
+    }
 };
 
-QTEST_MAIN(Testclasspickerui)
+QTEST_MAIN(TestClassPickerUi)
 #include "tst_classpicker_ui.moc"

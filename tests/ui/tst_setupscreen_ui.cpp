@@ -1,9 +1,126 @@
+// The setup screen inside the real host, offscreen, driven by keyboard and mouse only.
+#include "FakeHostBridge.h"
+#include "Host.h"
+#include "ScriptedHttpServer.h"
+
+#include <QQuickItem>
 #include <QTest>
 
-class Testsetupscreenui : public QObject
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray Health
+    = R"({"lol":true,"tft":true,"linkMode":"open","publicUrl":"https://game.example/"})";
+const QByteArray Player = R"({"id":"p1","displayName":"Lumo","classId":null})";
+const QByteArray Catalogue = R"({"archetypes":[],"classes":[]})";
+
+// Items of the window's screens are QObject children of the window, not of its content item.
+QQuickItem *find(QQuickWindow *window, const char *name)
+{
+    return window->findChild<QQuickItem *>(QString::fromLatin1(name));
+}
+
+void click(QQuickWindow *window, QQuickItem *item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+// Types text key by key, as a user does (QTest has no keyClicks for windows).
+void type(QQuickWindow *window, const QString &text)
+{
+    for (const QChar character : text)
+        QTest::keyClick(window, character.toLatin1());
+}
+
+} // namespace
+
+class TestSetupScreenUi : public QObject
 {
     Q_OBJECT
+
+private Q_SLOTS:
+    void linksByKeyboardFromAddressToClassPicker_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("start size") << QSize(1040, 740);
+        QTest::newRow("minimum size") << QSize(420, 560);
+    }
+
+    void linksByKeyboardFromAddressToClassPicker()
+    {
+        QFETCH(QSize, size);
+        ScriptedHttpServer server;
+        server.script("GET", u"/health"_s, ScriptedAnswer::json(200, Health));
+        server.script("POST", u"/v1/players/link"_s, ScriptedAnswer::json(200, R"({"token":"t"})"));
+        server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+        server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
+        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, "{}"));
+        auto bridge = std::make_unique<FakeHostBridge>();
+        FakeHostBridge &host = *bridge;
+        Host app(std::move(bridge));
+        QCOMPARE(app.start(), QString());
+        QQuickWindow *window = app.mainWindow();
+        window->resize(size);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(app.appRoot().screen(), AppRoot::Screen::Setup);
+
+        // The address field has the focus: replace the offered address and press Enter.
+        QTRY_VERIFY(find(window, "addressField") && find(window, "addressField")->hasActiveFocus());
+        QTest::keySequence(window, QKeySequence::SelectAll);
+        type(window, server.baseUrl().mid(7)); // without the scheme
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_VERIFY(find(window, "consentBox"));
+
+        // Linking stays disabled until consent is ticked (with Space, after tabbing to it).
+        QQuickItem *linkButton = find(window, "linkButton");
+        QVERIFY(!linkButton->isEnabled());
+        QQuickItem *consent = find(window, "consentBox");
+        for (int tab = 0; tab < 10 && !consent->hasActiveFocus(); ++tab)
+            QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(consent->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Space);
+        QVERIFY(consent->property("checked").toBool());
+
+        QTest::keyClick(window, Qt::Key_Tab); // on to the Riot ID field
+        QVERIFY(find(window, "riotIdField")->hasActiveFocus());
+        type(window, u"Lumo#EUW"_s);
+        QVERIFY(linkButton->isEnabled());
+        // Nothing of the panel may leave the window sideways.
+        QQuickItem *panel = find(window, "setupPanel");
+        QVERIFY(panel->x() >= 0 && panel->x() + panel->width() <= window->width());
+        QTest::keyClick(window, Qt::Key_Return);
+
+        QTRY_COMPARE(app.appRoot().screen(), AppRoot::Screen::Class);
+        QCOMPARE(host.credential, std::optional(u"t"_s));
+        QCOMPARE(server.requests().at(1).target, u"/v1/players/link"_s);
+    }
+
+    void legalLinkOpensThePageByMouse()
+    {
+        ScriptedHttpServer server;
+        server.script("GET", u"/health"_s, ScriptedAnswer::json(200, Health));
+        auto bridge = std::make_unique<FakeHostBridge>();
+        FakeHostBridge &host = *bridge;
+        Host app(std::move(bridge));
+        QCOMPARE(app.start(), QString());
+        QQuickWindow *window = app.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(find(window, "addressField"));
+        QTest::keySequence(window, QKeySequence::SelectAll);
+        type(window, server.baseUrl());
+        click(window, find(window, "checkServerButton"));
+        QTRY_VERIFY(find(window, "privacyLink"));
+        QTRY_VERIFY(find(window, "privacyLink")->isVisible());
+
+        click(window, find(window, "privacyLink"));
+        QTRY_COMPARE(host.openedAddresses,
+                     QList<QUrl>{QUrl(u"https://game.example/datenschutz.html"_s)});
+        click(window, find(window, "backButton"));
+        QTRY_VERIFY(find(window, "addressField"));
+    }
 };
 
-QTEST_MAIN(Testsetupscreenui)
+QTEST_MAIN(TestSetupScreenUi)
 #include "tst_setupscreen_ui.moc"

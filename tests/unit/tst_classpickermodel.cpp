@@ -87,8 +87,7 @@ struct Session {
     std::unique_ptr<AppRoot> root;
 };
 
-std::unique_ptr<Session> openSession(const QByteArray &me,
-                                     const QByteArray &catalogue = Catalogue)
+std::unique_ptr<Session> openSession(const QByteArray &me, const QByteArray &catalogue = Catalogue)
 {
     auto session = std::make_unique<Session>();
     session->server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, me));
@@ -223,21 +222,18 @@ void TestClassPickerModel::barsScaleAgainstTheLargestStatOfTheCatalogue_data()
 
     const QByteArray archetype = R"({"archetypes":[{"id":"a","name":"A"}],"classes":[)";
     QTest::newRow("largest stat fills its bar, half of it half")
-        << archetype
-            + R"({"id":"x","archetype":"a","baseStats":{"magic":15,"hp":60}},
+        << archetype + R"({"id":"x","archetype":"a","baseStats":{"magic":15,"hp":60}},
                  {"id":"y","archetype":"a","baseStats":{"attack":30}}]})"
         << QList<double>{0.25, 1.0, 0.5};
     QTest::newRow("a hidden class still sets the scale")
-        << archetype
-            + R"({"id":"x","archetype":"a","baseStats":{"hp":60}},
+        << archetype + R"({"id":"x","archetype":"a","baseStats":{"hp":60}},
                  {"id":"z","archetype":"none","baseStats":{"hp":240}}]})"
         << QList<double>{0.25};
     QTest::newRow("fractions are not rounded")
         << archetype + R"({"id":"x","archetype":"a","baseStats":{"hp":3,"speed":1}}]})"
         << QList<double>{1.0, 1.0 / 3.0};
     QTest::newRow("all stats zero")
-        << archetype + R"({"id":"x","archetype":"a","baseStats":{"hp":0}}]})"
-        << QList<double>{0.0};
+        << archetype + R"({"id":"x","archetype":"a","baseStats":{"hp":0}}]})" << QList<double>{0.0};
 }
 
 void TestClassPickerModel::barsScaleAgainstTheLargestStatOfTheCatalogue()
