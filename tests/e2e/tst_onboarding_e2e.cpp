@@ -1,9 +1,181 @@
-#include <QTest>
+// New players against a running development game server, one per link mode: connect, link,
+// choose a class, arrive on the main screen. Real server process, real client core; only the
+// host services are in memory.
+#include "ApiError.h"
+#include "AppRoot.h"
+#include "ClassPickerModel.h"
+#include "FakeHostBridge.h"
+#include "ManualClock.h"
+#include "SetupScreenModel.h"
+#include "TaskWaiter.h"
 
-class Testonboardinge2e : public QObject
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+using Step = SetupScreenModel::Step;
+
+namespace {
+
+// One server process with the given link mode; its address once it listens.
+class DevServer
 {
-    Q_OBJECT
+public:
+    explicit DevServer(const QString &linkMode)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(DEVSERVER),
+                        {u"--port"_s, u"0"_s, u"--link-mode"_s, linkMode, u"--seed"_s, u"7"_s});
+        static const QRegularExpression listening(uR"((http://\S+))"_s);
+        while (m_address.isEmpty() && m_process.waitForReadyRead(10000)) {
+            const auto match = listening.match(QString::fromUtf8(m_process.readAll()));
+            if (match.hasMatch())
+                m_address = match.captured(1);
+        }
+    }
+    ~DevServer()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+
+    const QString &address() const { return m_address; }
+
+    // A tester's hand on the server: POST to one of its /dev/ endpoints.
+    int dev(const QString &path, const QJsonObject &body)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_address + path));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
+        QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson());
+        QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return status;
+    }
+
+private:
+    QProcess m_process;
+    QString m_address;
 };
 
-QTEST_MAIN(Testonboardinge2e)
+} // namespace
+
+class TestOnboardingEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The shared part of every journey: from the address to the account step.
+    static bool connect(SetupScreenModel &setup, const DevServer &server)
+    {
+        setup.setAddressText(server.address());
+        TaskWaiter::wait(setup.checkServer());
+        setup.setConsent(true);
+        return setup.step() == Step::Account;
+    }
+
+    // From the class picker to the main screen with the catalogue's first class.
+    static void chooseFirstClass(AppRoot &root)
+    {
+        QCOMPARE(root.screen(), AppRoot::Screen::Class);
+        QVERIFY(root.classes() && !root.classes()->classes.isEmpty());
+        ClassPickerModel picker;
+        picker.setRoot(&root);
+        const QJsonValue first = root.classes()->classes.first().id;
+        picker.select(first);
+        TaskWaiter::wait(picker.save());
+        QCOMPARE(root.screen(), AppRoot::Screen::Main);
+        QCOMPARE(root.me()->classId, first);
+    }
+
+private Q_SLOTS:
+    void openMode()
+    {
+        DevServer server(u"open"_s);
+        QVERIFY(!server.address().isEmpty());
+        FakeHostBridge host;
+        AppRoot root(host);
+        TaskWaiter::wait(root.start());
+        SetupScreenModel setup;
+        setup.setRoot(&root);
+        QVERIFY(connect(setup, server));
+        setup.setRiotIdText(u"Novize#NEU"_s);
+        setup.setDisplayNameText(u"Novize"_s);
+
+        TaskWaiter::wait(setup.link());
+        QVERIFY2(setup.message().isEmpty(), qPrintable(setup.message()));
+        QVERIFY(host.credential);
+        QCOMPARE(root.me()->displayName, u"Novize"_s);
+        chooseFirstClass(root);
+    }
+
+    void iconMode()
+    {
+        DevServer server(u"icon"_s);
+        QVERIFY(!server.address().isEmpty());
+        FakeHostBridge host;
+        AppRoot root(host);
+        TaskWaiter::wait(root.start());
+        SetupScreenModel setup;
+        setup.setRoot(&root);
+        QVERIFY(connect(setup, server));
+        setup.setRiotIdText(u"Frischling#NEU"_s);
+
+        TaskWaiter::wait(setup.link());
+        QCOMPARE(setup.step(), Step::Icon);
+        QVERIFY(setup.iconUrl().toString().startsWith(u"https://ddragon.leagueoflegends.com/"_s));
+        // The first check finds the old icon still set; the player sets it and checks again.
+        TaskWaiter::wait(setup.confirmIcon());
+        QCOMPARE(setup.message(), ApiError(u"icon_mismatch"_s, 400).message());
+        TaskWaiter::wait(setup.confirmIcon());
+        QVERIFY(host.credential);
+        chooseFirstClass(root);
+    }
+
+    void signOnMode()
+    {
+        DevServer server(u"rso"_s);
+        QVERIFY(!server.address().isEmpty());
+        FakeHostBridge host;
+        AppRoot root(host);
+        TaskWaiter::wait(root.start());
+        ManualClock clock;
+        SetupScreenModel setup;
+        setup.setClock(clock);
+        setup.setRoot(&root);
+        QVERIFY(connect(setup, server));
+
+        TaskWaiter::wait(setup.signOn());
+        QCOMPARE(setup.step(), Step::Rso);
+        QCOMPARE(host.openedAddresses.size(), 1);
+        const QUrl page = host.openedAddresses.first();
+        QVERIFY(page.toString().startsWith(server.address()));
+        const QString state = QUrlQuery(page).queryItemValue(u"state"_s, QUrl::FullyDecoded);
+
+        // Still pending on the first query; the player then signs in in the browser.
+        QTRY_COMPARE(clock.sleepers(), 1);
+        clock.advance(2000ms);
+        QTRY_COMPARE(clock.sleepers(), 1);
+        QCOMPARE(setup.step(), Step::Rso);
+        QCOMPARE(server.dev(u"/dev/rso/finish"_s,
+                            {{u"state"_s, state},
+                             {u"riotId"_s, u"Anfang#NEU"_s},
+                             {u"displayName"_s, u"Anfang"_s}}),
+                 200);
+        clock.advance(2000ms);
+        QTRY_COMPARE(root.screen(), AppRoot::Screen::Class);
+        QVERIFY(host.credential);
+        chooseFirstClass(root);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOnboardingEndToEnd)
 #include "tst_onboarding_e2e.moc"
