@@ -5,6 +5,7 @@
 #include "FakeHostBridge.h"
 #include "Host.h"
 #include "ScriptedHttpServer.h"
+#include "SetupScreenModel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -61,6 +62,11 @@ const QByteArray Catalogue = R"({
      "baseStats": {"hp": 70, "attack": 10, "magic": 110, "defense": 40, "speed": 50}}
   ]
 })";
+const QByteArray OpenHealth = R"({"lol":true,"tft":true,"publicUrl":"https://spiel.example.de/"})";
+const QByteArray IconHealth = R"({"lol":true,"tft":true,"linkMode":"icon"})";
+const QByteArray SignOnHealth = R"({"lol":true,"tft":true,"linkMode":"rso"})";
+const QByteArray Challenge
+    = R"({"challengeId":"c-1","iconId":7,"iconUrl":"https://ddragon.leagueoflegends.com/cdn/14.1.1/img/profileicon/7.png","expiresInMinutes":10})";
 const QByteArray EssenceKinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
 
 // What a scenario prepares before the host starts: saved settings and the server's answers.
@@ -72,6 +78,12 @@ struct Stage {
     {
         host.files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, serverUrl}});
         host.credential = u"screenshot-token"_s;
+    }
+    // No saved session; the address field points at the scripted server.
+    void offerServer(const QByteArray &health)
+    {
+        host.files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
+        server.script("GET", u"/health"_s, ScriptedAnswer::json(200, health));
     }
     void answerSession(const QByteArray &player)
     {
@@ -85,7 +97,37 @@ struct Scenario {
     QString name;
     AppRoot::Screen screen;
     std::function<void(Stage &)> prepare;
+    // What the user does on the shown screen before the picture is taken.
+    std::function<void(QQuickWindow *)> act = {};
 };
+
+// The setup screen's model, to walk through its steps as the buttons would.
+SetupScreenModel *setupOf(QQuickWindow *window)
+{
+    return window->findChild<SetupScreenModel *>();
+}
+
+// Checks the scripted server and gives consent: the account step.
+void toAccount(QQuickWindow *window)
+{
+    SetupScreenModel *setup = setupOf(window);
+    setup->perform(SetupScreenModel::Action::CheckServer);
+    QTest::qWaitFor([setup] { return setup->step() == SetupScreenModel::Step::Account; }, 5000);
+    setup->setConsent(true);
+    setup->setRiotIdText(u"Lumo#EUW"_s);
+    setup->setDisplayNameText(u"Lumo"_s);
+}
+
+void performAndSettle(QQuickWindow *window, SetupScreenModel::Action action)
+{
+    SetupScreenModel *setup = setupOf(window);
+    setup->perform(action);
+    QTest::qWaitFor(
+        [setup] {
+            return !setup->message().isEmpty() || setup->step() == SetupScreenModel::Step::Rso;
+        },
+        5000);
+}
 
 QString deadServerUrl()
 {
@@ -105,6 +147,46 @@ const QList<Scenario> &scenarios()
         {u"setup"_s, AppRoot::Screen::Setup, [](Stage &) {}},
         {u"setup-error"_s, AppRoot::Screen::Setup,
          [](Stage &stage) { stage.saveSession(deadServerUrl()); }},
+        {u"setup-account"_s, AppRoot::Screen::Setup,
+         [](Stage &stage) { stage.offerServer(OpenHealth); }, toAccount},
+        {u"setup-account-error"_s, AppRoot::Screen::Setup,
+         [](Stage &stage) {
+             stage.offerServer(IconHealth);
+             stage.server.script("POST", u"/v1/players/link/start"_s,
+                                 ScriptedAnswer::json(404, R"({"error":"riot_id_not_found"})"));
+         },
+         [](QQuickWindow *window) {
+             toAccount(window);
+             performAndSettle(window, SetupScreenModel::Action::Link);
+         }},
+        {u"setup-account-signon"_s, AppRoot::Screen::Setup,
+         [](Stage &stage) { stage.offerServer(SignOnHealth); }, toAccount},
+        {u"setup-icon"_s, AppRoot::Screen::Setup,
+         [](Stage &stage) {
+             stage.offerServer(IconHealth);
+             stage.server.script("POST", u"/v1/players/link/start"_s,
+                                 ScriptedAnswer::json(200, Challenge));
+             stage.server.script("POST", u"/v1/players/link/confirm"_s,
+                                 ScriptedAnswer::json(400, R"({"error":"icon_mismatch"})"));
+         },
+         [](QQuickWindow *window) {
+             toAccount(window);
+             setupOf(window)->perform(SetupScreenModel::Action::Link);
+             QTest::qWait(300);
+             performAndSettle(window, SetupScreenModel::Action::ConfirmIcon);
+         }},
+        {u"setup-signon"_s, AppRoot::Screen::Setup,
+         [](Stage &stage) {
+             stage.offerServer(SignOnHealth);
+             stage.server.script(
+                 "POST", u"/v1/auth/rso/start"_s,
+                 ScriptedAnswer::json(200, R"({"state":"s","url":"https://riot.example/"})"));
+             stage.server.setDefaultAnswer(ScriptedAnswer::neverAnswer());
+         },
+         [](QQuickWindow *window) {
+             toAccount(window);
+             performAndSettle(window, SetupScreenModel::Action::SignOn);
+         }},
         {u"class-picker"_s, AppRoot::Screen::Class,
          [](Stage &stage) {
              stage.saveSession(stage.server.baseUrl());
@@ -155,6 +237,10 @@ bool renderScenario(const Scenario &scenario, const QString &folder)
         return false;
     }
     QTest::qWait(300); // a failed connection may still be reported
+    if (scenario.act) {
+        scenario.act(app.mainWindow());
+        QTest::qWait(300);
+    }
     return render(app.mainWindow(), folder, scenario.name);
 }
 
