@@ -55,7 +55,8 @@ public:
         QNetworkRequest request(QUrl(m_address + path));
         request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
         QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson());
-        QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000);
+        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
+            reply->abort();
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         reply->deleteLater();
         return status;
@@ -66,6 +67,34 @@ private:
     QString m_address;
 };
 
+// A new player at a fresh client start, facing a server of the given link mode.
+struct Journey {
+    DevServer server;
+    FakeHostBridge host;
+    AppRoot root{host};
+    ManualClock clock;
+    SetupScreenModel setup;
+
+    explicit Journey(const QString &linkMode)
+        : server(linkMode)
+    {
+        TaskWaiter::wait(root.start());
+        setup.setClock(clock);
+        setup.setRoot(&root);
+    }
+
+    // From the address to the account step, with consent given.
+    bool connect()
+    {
+        if (server.address().isEmpty())
+            return false;
+        setup.setAddressText(server.address());
+        TaskWaiter::wait(setup.checkServer());
+        setup.setConsent(true);
+        return setup.step() == Step::Account;
+    }
+};
+
 } // namespace
 
 class TestOnboardingEndToEnd : public QObject
@@ -73,15 +102,6 @@ class TestOnboardingEndToEnd : public QObject
     Q_OBJECT
 
 private:
-    // The shared part of every journey: from the address to the account step.
-    static bool connect(SetupScreenModel &setup, const DevServer &server)
-    {
-        setup.setAddressText(server.address());
-        TaskWaiter::wait(setup.checkServer());
-        setup.setConsent(true);
-        return setup.step() == Step::Account;
-    }
-
     // From the class picker to the main screen with the catalogue's first class.
     static void chooseFirstClass(AppRoot &root)
     {
@@ -99,14 +119,9 @@ private:
 private Q_SLOTS:
     void openMode()
     {
-        DevServer server(u"open"_s);
-        QVERIFY(!server.address().isEmpty());
-        FakeHostBridge host;
-        AppRoot root(host);
-        TaskWaiter::wait(root.start());
-        SetupScreenModel setup;
-        setup.setRoot(&root);
-        QVERIFY(connect(setup, server));
+        Journey journey(u"open"_s);
+        QVERIFY(journey.connect());
+        auto &[server, host, root, clock, setup] = journey;
         setup.setRiotIdText(u"Novize#NEU"_s);
         setup.setDisplayNameText(u"Novize"_s);
 
@@ -119,14 +134,9 @@ private Q_SLOTS:
 
     void iconMode()
     {
-        DevServer server(u"icon"_s);
-        QVERIFY(!server.address().isEmpty());
-        FakeHostBridge host;
-        AppRoot root(host);
-        TaskWaiter::wait(root.start());
-        SetupScreenModel setup;
-        setup.setRoot(&root);
-        QVERIFY(connect(setup, server));
+        Journey journey(u"icon"_s);
+        QVERIFY(journey.connect());
+        auto &[server, host, root, clock, setup] = journey;
         setup.setRiotIdText(u"Frischling#NEU"_s);
 
         TaskWaiter::wait(setup.link());
@@ -142,16 +152,9 @@ private Q_SLOTS:
 
     void signOnMode()
     {
-        DevServer server(u"rso"_s);
-        QVERIFY(!server.address().isEmpty());
-        FakeHostBridge host;
-        AppRoot root(host);
-        TaskWaiter::wait(root.start());
-        ManualClock clock;
-        SetupScreenModel setup;
-        setup.setClock(clock);
-        setup.setRoot(&root);
-        QVERIFY(connect(setup, server));
+        Journey journey(u"rso"_s);
+        QVERIFY(journey.connect());
+        auto &[server, host, root, clock, setup] = journey;
 
         TaskWaiter::wait(setup.signOn());
         QCOMPARE(setup.step(), Step::Rso);
