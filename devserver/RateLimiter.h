@@ -12,7 +12,8 @@
 class RateLimiter
 {
 public:
-    RateLimiter(ServerClock &clock, int limit, std::chrono::seconds window = std::chrono::seconds(60));
+    RateLimiter(ServerClock &clock, int limit,
+                std::chrono::seconds window = std::chrono::seconds(60));
 
     // Counts the request; false when it is over the limit.
     bool allow(const QString &key);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ServerClock.h"
 #include "Content.h"
 #include "GameState.h"
+#include "ServerClock.h"
 #include "ServerConfig.h"
 
 #include <random>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ServerClock.h"
 #include "DevServer.h"
+#include "ServerClock.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
