@@ -1,6 +1,7 @@
 #include "AppRoot.h"
 
 #include "ApiError.h"
+#include "FailureText.h"
 #include "SessionLoad.h"
 
 #include <QPointer>
@@ -61,15 +62,13 @@ QCoro::Task<> AppRoot::loadSession(ApiClient client)
         co_return;
     }
 
-    QString message;
+    const QString message = failureText(load.failure());
     bool rejected = false;
     try {
         std::rethrow_exception(load.failure());
     } catch (const ApiError &failure) {
-        message = failure.message();
         rejected = failure.status() == 401;
-    } catch (const std::exception &failure) {
-        message = QString::fromUtf8(failure.what());
+    } catch (...) {
     }
 
     if (rejected) {

@@ -1,11 +1,13 @@
 #include "SessionLoad.h"
 
+#include "Detached.h"
+
 SessionLoad::SessionLoad(const ApiClient &client)
 {
     // Each request starts when its task is made; none waits for another.
-    collect(this, client.me(), &SessionLoad::me);
-    collect(this, client.classes(), &SessionLoad::classes);
-    collect(this, client.essences(), &SessionLoad::essences);
+    detach(collect(this, client.me(), &SessionLoad::me));
+    detach(collect(this, client.classes(), &SessionLoad::classes));
+    detach(collect(this, client.essences(), &SessionLoad::essences));
 }
 
 template<typename T, typename Slot>

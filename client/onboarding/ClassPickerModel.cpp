@@ -1,5 +1,7 @@
 #include "ClassPickerModel.h"
 
+#include "Detached.h"
+
 #include "DisplayVocabulary.h"
 #include "FailureText.h"
 
@@ -77,7 +79,7 @@ void ClassPickerModel::select(const QJsonValue &classId)
 void ClassPickerModel::confirm()
 {
     // Runs on by itself; save() guards every step after the wait.
-    [[maybe_unused]] auto running = save();
+    detach(save());
 }
 
 QCoro::Task<> ClassPickerModel::save()

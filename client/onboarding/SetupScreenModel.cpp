@@ -3,6 +3,7 @@
 #include "ApiError.h"
 #include "BuildSettings.h"
 #include "Clock.h"
+#include "Detached.h"
 #include "ExternalLinks.h"
 #include "FailureText.h"
 #include "ServerUrl.h"
@@ -10,12 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A discarded task keeps running; the model guards itself after every wait.
-void detach(QCoro::Task<> task)
-{
-    Q_UNUSED(task);
-}
 
 QString numberOrEmpty(const std::optional<qint64> &number)
 {
@@ -311,37 +306,36 @@ QCoro::Task<> SetupScreenModel::poll(QString state, std::chrono::milliseconds de
     Clock &clock = *m_clock;
     // A loop whose round has passed was stopped: it sends nothing and changes nothing.
     const auto stopped = [&] { return !self || m_pollRound != round; };
-    while (true) {
-        co_await clock.sleep(PollInterval);
-        if (stopped())
-            co_return;
-        try {
+    QString token;
+    try {
+        while (token.isEmpty()) {
+            co_await clock.sleep(PollInterval);
+            if (stopped())
+                co_return;
             const RsoPollResult answer = co_await client.rsoPoll(state);
             if (stopped())
                 co_return;
-            if (answer.status == "done"_L1 && !answer.token.isEmpty()) {
-                stopPolling();
-                setBusy(false);
-                if (m_root)
-                    co_await m_root->onLinked(client.baseUrl(), answer.token);
-                co_return;
-            }
             if (answer.status == "failed"_L1)
                 throw ApiError(answer.error.isEmpty() ? u"rso_failed"_s : answer.error, 400);
-            if (clock.now() >= deadline)
+            // "done" without a token counts as still pending.
+            if (answer.status == "done"_L1)
+                token = answer.token;
+            if (token.isEmpty() && clock.now() >= deadline)
                 throw ApiError(u"rso_expired"_s, 404);
-        } catch (...) {
-            if (!self)
-                co_return;
-            // A failed onLinked ends the round too; its text is shown in step account.
-            if (m_pollRound != round && m_step != Step::Rso)
-                co_return;
-            stopPolling();
-            setMessage(failureText(std::current_exception()));
-            setBusy(false);
-            setStep(Step::Account);
-            co_return;
         }
+        stopPolling();
+        setBusy(false);
+        if (m_root)
+            co_await m_root->onLinked(client.baseUrl(), token);
+    } catch (...) {
+        // Once the token has arrived the round is over on purpose, and a failure is the
+        // root's save; before that, a stopped loop stays silent.
+        if (!self || (token.isEmpty() && m_pollRound != round))
+            co_return;
+        stopPolling();
+        setMessage(failureText(std::current_exception()));
+        setBusy(false);
+        setStep(Step::Account);
     }
 }
 

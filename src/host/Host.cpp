@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "Detached.h"
 #include "MainWindowKeeper.h"
 
 #include <QApplication>
@@ -80,6 +81,6 @@ QString Host::start()
     // Without a notification area nothing could bring a hidden window back, so closing the
     // window ends the program as usual.
 
-    m_root.start();
+    detach(m_root.start());
     return {};
 }

@@ -2,6 +2,7 @@
 // minimum size of the window:  screenshots OUTPUT_FOLDER
 // Screens are reached the way a user reaches them: through the real host and application
 // root, with an in-memory host bridge and a scripted server.
+#include "ClosedPort.h"
 #include "FakeHostBridge.h"
 #include "Host.h"
 #include "ScriptedHttpServer.h"
@@ -14,7 +15,6 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickView>
-#include <QTcpServer>
 #include <QTest>
 
 #include <cstdio>
@@ -112,7 +112,9 @@ void toAccount(QQuickWindow *window)
 {
     SetupScreenModel *setup = setupOf(window);
     setup->perform(SetupScreenModel::Action::CheckServer);
-    QTest::qWaitFor([setup] { return setup->step() == SetupScreenModel::Step::Account; }, 5000);
+    if (!QTest::qWaitFor([setup] { return setup->step() == SetupScreenModel::Step::Account; },
+                         5000))
+        std::fprintf(stderr, "account step not reached\n");
     setup->setConsent(true);
     setup->setRiotIdText(u"Lumo#EUW"_s);
     setup->setDisplayNameText(u"Lumo"_s);
@@ -122,18 +124,13 @@ void performAndSettle(QQuickWindow *window, SetupScreenModel::Action action)
 {
     SetupScreenModel *setup = setupOf(window);
     setup->perform(action);
-    QTest::qWaitFor(
+    const bool settled = QTest::qWaitFor(
         [setup] {
             return !setup->message().isEmpty() || setup->step() == SetupScreenModel::Step::Rso;
         },
         5000);
-}
-
-QString deadServerUrl()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return u"http://127.0.0.1:%1"_s.arg(probe.serverPort());
+    if (!settled)
+        std::fprintf(stderr, "the action did not settle\n");
 }
 
 const QList<Scenario> &scenarios()
@@ -146,7 +143,7 @@ const QList<Scenario> &scenarios()
          }},
         {u"setup"_s, AppRoot::Screen::Setup, [](Stage &) {}},
         {u"setup-error"_s, AppRoot::Screen::Setup,
-         [](Stage &stage) { stage.saveSession(deadServerUrl()); }},
+         [](Stage &stage) { stage.saveSession(closedServerUrl()); }},
         {u"setup-account"_s, AppRoot::Screen::Setup,
          [](Stage &stage) { stage.offerServer(OpenHealth); }, toAccount},
         {u"setup-account-error"_s, AppRoot::Screen::Setup,

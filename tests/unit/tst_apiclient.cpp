@@ -1,5 +1,6 @@
 #include "ApiClient.h"
 #include "ApiError.h"
+#include "ClosedPort.h"
 #include "ScriptedHttpServer.h"
 #include "TaskWaiter.h"
 
@@ -339,11 +340,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("baseUrl");
 
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const quint16 port = closed.serverPort();
-        closed.close();
-        QTest::newRow("refused") << u"http://127.0.0.1:%1"_s.arg(port);
+        QTest::newRow("refused") << closedServerUrl();
         QTest::newRow("no host") << u"http://"_s;
         QTest::newRow("not a url") << u"http://exa mple:port"_s;
         QTest::newRow("local file") << u"file:///etc"_s;

@@ -1,11 +1,11 @@
 #include "AppRoot.h"
+#include "ClosedPort.h"
 #include "FakeHostBridge.h"
 #include "ScriptedHttpServer.h"
 #include "TaskWaiter.h"
 
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -27,14 +27,6 @@ const QByteArray EssenceKinds
 const QString Unauthorized = u"Anmeldung abgelaufen. Bitte neu verbinden."_s;
 const QString Unreachable
     = u"Server nicht erreichbar. Läuft er, und ist API_BIND in der .env gesetzt?"_s;
-
-// A port on which nothing listens: bound once, then released.
-QString deadServerUrl()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return u"http://127.0.0.1:%1"_s.arg(probe.serverPort());
-}
 
 } // namespace
 
@@ -302,7 +294,7 @@ void TestAppRoot::linkingSavesThenLoads()
 
 void TestAppRoot::failedLoadAfterLinkingTellsTheShownSetupScreen()
 {
-    const QString dead = deadServerUrl();
+    const QString dead = closedServerUrl();
     FakeHostBridge host;
     save(host, dead, u"old"_s);
     AppRoot root(host);

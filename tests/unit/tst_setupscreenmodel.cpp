@@ -1,5 +1,6 @@
 #include "ApiError.h"
 #include "AppRoot.h"
+#include "ClosedPort.h"
 #include "FakeHostBridge.h"
 #include "ManualClock.h"
 #include "ScriptedHttpServer.h"
@@ -8,7 +9,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -154,12 +154,8 @@ void TestSetupScreenModel::checkingTheServer()
 
 void TestSetupScreenModel::unreachableServerStaysOnServer()
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const QString dead = u"http://127.0.0.1:%1"_s.arg(probe.serverPort());
-    probe.close();
     Fixture f(OpenHealth);
-    f.model.setAddressText(dead);
+    f.model.setAddressText(closedServerUrl());
 
     TaskWaiter::wait(f.model.checkServer());
     QCOMPARE(f.model.step(), Step::Server);
