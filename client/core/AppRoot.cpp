@@ -62,7 +62,6 @@ QCoro::Task<> AppRoot::loadSession(ApiClient client)
         co_return;
     }
 
-    const QString message = failureText(load.failure());
     bool rejected = false;
     try {
         std::rethrow_exception(load.failure());
@@ -83,7 +82,7 @@ QCoro::Task<> AppRoot::loadSession(ApiClient client)
         if (!self)
             co_return;
     }
-    setError(message);
+    setError(failureText(load.failure()));
     setScreen(Screen::Setup);
 }
 
