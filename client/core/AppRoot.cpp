@@ -111,21 +111,21 @@ void AppRoot::onChosen(Me me)
 QCoro::Task<> AppRoot::onLogout()
 {
     QPointer self(this);
-    QString failureText;
+    QString deleteFailure;
     try {
         const QList<SettingsChange> forget{SettingsChange::token(std::nullopt)};
         co_await m_settings.saveSettings(forget);
     } catch (const HostError &failure) {
         // The player still leaves the session, but learns that the token may remain saved.
-        failureText = failure.text();
+        deleteFailure = failure.text();
     }
     if (!self)
         co_return;
     m_api.reset();
     m_me.reset();
     Q_EMIT sessionChanged();
-    if (!failureText.isEmpty())
-        setError(failureText);
+    if (!deleteFailure.isEmpty())
+        setError(deleteFailure);
     setScreen(Screen::Setup);
 }
 
