@@ -37,8 +37,8 @@ struct StoreEntry {
 };
 
 // The interface's one channel to the desktop host: a persistent key–value store, the
-// credential storage of the current user and the URL opener. Every call is answered
-// asynchronously; a failure is thrown as HostError. The interface awaits each call before
+// credential storage of the current user, the URL opener and the download folder. Every call is
+// answered asynchronously; a failure is thrown as HostError. The interface awaits each call before
 // it sends the next one to the same service, so calls reach a service in order.
 class HostBridge
 {
@@ -64,4 +64,10 @@ public:
     // Hands the address to the system's default handler; only mailto:, tel:, http: and
     // https: addresses are opened.
     virtual QCoro::Task<> openAddress(QUrl address) = 0;
+
+    // Writes `content` as a new file into the user's download folder, all or nothing. An
+    // existing file is never replaced: on a clash the name gets " (1)", " (2)", … before its
+    // extension. `fileName` is a bare name; anything with a folder in it is refused. Returns
+    // the name that was written.
+    virtual QCoro::Task<QString> saveDownload(QString fileName, QByteArray content) = 0;
 };

@@ -1,19 +1,25 @@
 #include "DesktopHostBridge.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 
-DesktopHostBridge::DesktopHostBridge(QString dataFolder, QString applicationId, UrlOpener opener)
+DesktopHostBridge::DesktopHostBridge(QString dataFolder, QString downloadFolder,
+                                     QString applicationId, UrlOpener opener)
     : m_stores(std::move(dataFolder))
     , m_credentials(std::move(applicationId), QString::fromLatin1(CredentialEntry))
     , m_opener(std::move(opener))
+    , m_downloads(std::move(downloadFolder))
 {
 }
 
 std::unique_ptr<DesktopHostBridge> DesktopHostBridge::forApplication()
 {
+    QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (downloads.isEmpty())
+        downloads = QDir::homePath();
     return std::make_unique<DesktopHostBridge>(
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), downloads,
         QCoreApplication::applicationName());
 }
 
@@ -63,4 +69,10 @@ QCoro::Task<> DesktopHostBridge::openAddress(QUrl address)
 {
     m_opener.open(address);
     co_return;
+}
+
+QCoro::Task<QString> DesktopHostBridge::saveDownload(QString fileName, QByteArray content)
+{
+    // Small files: written at once, like the stores.
+    co_return m_downloads.save(fileName, content);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CredentialStorage.h"
+#include "DownloadFolder.h"
 #include "HostBridge.h"
 #include "KeyValueStores.h"
 #include "UrlOpener.h"
@@ -14,8 +15,10 @@ public:
     // Names of the credential entry; the data folder comes from the application's id.
     static constexpr auto CredentialEntry = "token";
 
-    DesktopHostBridge(QString dataFolder, QString applicationId, UrlOpener opener = {});
-    // Everything from the running application: its data folder and its id.
+    DesktopHostBridge(QString dataFolder, QString downloadFolder, QString applicationId,
+                      UrlOpener opener = {});
+    // Everything from the running application and its user: the data folder, the download
+    // folder (the home folder when the system names none) and the application's id.
     static std::unique_ptr<DesktopHostBridge> forApplication();
 
     QCoro::Task<StoreHandle> openStore(QString fileName) override;
@@ -30,8 +33,11 @@ public:
 
     QCoro::Task<> openAddress(QUrl address) override;
 
+    QCoro::Task<QString> saveDownload(QString fileName, QByteArray content) override;
+
 private:
     KeyValueStores m_stores;
     CredentialStorage m_credentials;
     UrlOpener m_opener;
+    DownloadFolder m_downloads;
 };

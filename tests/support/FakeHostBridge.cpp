@@ -84,3 +84,10 @@ QCoro::Task<> FakeHostBridge::openAddress(QUrl address)
     openedAddresses.append(address);
     co_return;
 }
+
+QCoro::Task<QString> FakeHostBridge::saveDownload(QString fileName, QByteArray content)
+{
+    enter(Operation::SaveDownload, u"saveDownload "_s + fileName);
+    downloads.append({fileName, content});
+    co_return fileName;
+}

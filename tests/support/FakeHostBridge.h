@@ -5,13 +5,14 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPair>
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
 
-// An in-memory host for tests of the interface side: stores, one credential entry and an
-// opener that only records. Every call is logged by name (never with a secret), and any
-// operation can be made to fail.
+// An in-memory host for tests of the interface side: stores, one credential entry, and an
+// opener and a download folder that only record. Every call is logged by name (never with a
+// secret), and any operation can be made to fail.
 class FakeHostBridge final : public HostBridge
 {
 public:
@@ -25,13 +26,16 @@ public:
         WriteCredential,
         DeleteCredential,
         OpenAddress,
+        SaveDownload,
     };
 
     // What each store file holds on "disk", i.e. as of its last save.
     QHash<QString, QJsonObject> files;
     std::optional<QString> credential;
     QList<QUrl> openedAddresses;
-    // "storeSet serverUrl", "writeCredential", "storeSave", …
+    // Every saved download: the name as requested and the content. Names are never numbered.
+    QList<QPair<QString, QByteArray>> downloads;
+    // "storeSet serverUrl", "writeCredential", "storeSave", "saveDownload a.json", …
     QStringList calls;
 
     void failWith(Operation operation, const QString &text) { m_failures.insert(operation, text); }
@@ -46,6 +50,7 @@ public:
     QCoro::Task<> writeCredential(QString secret) override;
     QCoro::Task<> deleteCredential() override;
     QCoro::Task<> openAddress(QUrl address) override;
+    QCoro::Task<QString> saveDownload(QString fileName, QByteArray content) override;
 
 private:
     void enter(Operation operation, const QString &call);
