@@ -143,6 +143,14 @@ void AppRoot::replaceMe(Me me)
     Q_EMIT sessionChanged();
 }
 
+void AppRoot::setWindowVisible(bool visible)
+{
+    if (m_windowVisible == visible)
+        return;
+    m_windowVisible = visible;
+    Q_EMIT windowVisibleChanged();
+}
+
 void AppRoot::setScreen(Screen screen)
 {
     if (m_screen == screen)

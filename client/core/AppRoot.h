@@ -27,6 +27,10 @@ class AppRoot : public QObject
     Q_PROPERTY(bool hasSession READ hasSession NOTIFY sessionChanged)
     Q_PROPERTY(QString serverUrl READ serverUrl NOTIFY serverUrlChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // Whether the main window is shown and not minimised; the host keeps it current. Timed
+    // reloads send nothing while it is false.
+    Q_PROPERTY(
+        bool windowVisible READ windowVisible WRITE setWindowVisible NOTIFY windowVisibleChanged)
 
 public:
     enum class Screen { Loading, Setup, Class, Main };
@@ -44,6 +48,8 @@ public:
     Screen screen() const { return m_screen; }
     const QString &serverUrl() const { return m_serverUrl; }
     const QString &error() const { return m_error; }
+    bool windowVisible() const { return m_windowVisible; }
+    void setWindowVisible(bool visible);
 
     // The client, the player and the catalogue are present together or not at all.
     bool hasSession() const { return m_api.has_value(); }
@@ -69,6 +75,7 @@ Q_SIGNALS:
     void sessionChanged();
     void serverUrlChanged();
     void errorChanged();
+    void windowVisibleChanged();
     // Each new non-empty message for the setup screen, also when the text is the same as
     // before, so that a setup screen already shown can show it again.
     void setupMessage(const QString &message);
@@ -90,4 +97,5 @@ private:
     QList<EssenceKind> m_essences;
     QString m_serverUrl;
     QString m_error;
+    bool m_windowVisible = true;
 };

@@ -27,3 +27,8 @@ QCoro::Task<> SteadyClock::sleep(std::chrono::milliseconds delay)
     timer.start(delay);
     co_await timer;
 }
+
+QDateTime SteadyClock::currentDateTime() const
+{
+    return QDateTime::currentDateTimeUtc();
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QObject>
 
@@ -18,6 +19,8 @@ public:
 
     virtual std::chrono::milliseconds now() const = 0;
     virtual QCoro::Task<> sleep(std::chrono::milliseconds delay) = 0;
+    // The time on the wall, for texts such as "vor 3 Min.". Never used to measure intervals.
+    virtual QDateTime currentDateTime() const = 0;
 
     // The real clock, shared by the whole program.
     static Clock &system();
@@ -32,6 +35,7 @@ public:
 
     std::chrono::milliseconds now() const override;
     QCoro::Task<> sleep(std::chrono::milliseconds delay) override;
+    QDateTime currentDateTime() const override;
 
 private:
     QElapsedTimer m_started;

@@ -12,6 +12,13 @@ bool isWebAddress(QStringView url)
         || url.startsWith(u"https://"_s, Qt::CaseInsensitive);
 }
 
+QString publicPageLink(QString publicUrl, QStringView page)
+{
+    while (publicUrl.endsWith(u'/'))
+        publicUrl.chop(1);
+    return publicUrl.isEmpty() ? QString() : publicUrl + u'/' + page.toString();
+}
+
 QCoro::Task<> openExternal(HostBridge &host, QString url)
 {
     if (!isWebAddress(url))

@@ -219,6 +219,58 @@ QString JsonNode::toDisplayText() const
 {
     if (m_value.isString())
         return m_value.toString();
+    return QString::fromUtf8(toCompactJson());
+}
+
+QByteArray JsonNode::toIndentedJson() const
+{
+    QByteArray out;
+    writeIndented(out, 0);
+    return out;
+}
+
+void JsonNode::writeIndented(QByteArray &out, int depth) const
+{
+    const QByteArray inner((depth + 1) * 2, ' ');
+    const QByteArray closing(depth * 2, ' ');
+    if (m_value.isObject()) {
+        const QStringList names = keys();
+        if (names.isEmpty()) {
+            out += "{}";
+            return;
+        }
+        out += "{\n";
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            out += inner;
+            out += JsonNode(names.at(i)).toCompactJson();
+            out += ": ";
+            (*this)[names.at(i)].writeIndented(out, depth + 1);
+            out += i + 1 < names.size() ? ",\n" : "\n";
+        }
+        out += closing + '}';
+    } else if (m_value.isArray()) {
+        const QList<JsonNode> items = elements();
+        if (items.isEmpty()) {
+            out += "[]";
+            return;
+        }
+        out += "[\n";
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            out += inner;
+            items.at(i).writeIndented(out, depth + 1);
+            out += i + 1 < items.size() ? ",\n" : "\n";
+        }
+        out += closing + ']';
+    } else {
+        out += toCompactJson();
+    }
+}
+
+QByteArray JsonNode::toCompactJson() const
+{
+    // Qt writes one scalar as JSON only inside a container; the brackets come off again.
+    if (m_value.isUndefined())
+        return "null";
     const QByteArray array = QJsonDocument(QJsonArray{m_value}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
+    return array.mid(1, array.size() - 2);
 }

@@ -55,10 +55,16 @@ public:
     QJsonValue toId() const;
     // Any value rendered as text: strings as they are, everything else as compact JSON.
     QString toDisplayText() const;
+    // JSON text indented by two spaces per level, keys in the order of the text the node
+    // was read from, as a browser's JSON.stringify(value, null, 2) writes it.
+    QByteArray toIndentedJson() const;
 
 private:
     JsonNode(QJsonValue value, std::shared_ptr<const JsonKeyOrder> order, QString pointer);
     JsonNode child(QJsonValue value, const QString &token) const;
+    void writeIndented(QByteArray &out, int depth) const;
+    // One value as compact JSON text.
+    QByteArray toCompactJson() const;
 
     QJsonValue m_value = QJsonValue(QJsonValue::Undefined);
     std::shared_ptr<const JsonKeyOrder> m_order;

@@ -94,12 +94,7 @@ QString SetupScreenModel::linkMode() const
 
 QString SetupScreenModel::pageLink(const QString &page) const
 {
-    if (!m_health)
-        return {};
-    QString base = m_health->publicUrl;
-    while (base.endsWith(u'/'))
-        base.chop(1);
-    return base.isEmpty() ? QString() : base + u'/' + page;
+    return m_health ? publicPageLink(m_health->publicUrl, page) : QString();
 }
 
 QString SetupScreenModel::serverButtonLabel() const

@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include "BuildSettings.h"
 #include "Detached.h"
 #include "MainWindowKeeper.h"
 
@@ -32,7 +33,7 @@ void Host::configureApplication()
     // The organisation stays empty so that the data folder is exactly the application id.
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationName(u"app.vantorel.client"_s);
-    QCoreApplication::setApplicationVersion(u"0.4.0"_s);
+    QCoreApplication::setApplicationVersion(QString::fromUtf16(BuildSettings::AppVersion));
     QGuiApplication::setApplicationDisplayName(u"Vantorel"_s);
     QGuiApplication::setDesktopFileName(u"app.vantorel.client"_s);
 }
@@ -68,6 +69,14 @@ QString Host::start()
         problems.prepend(u"Das Hauptfenster konnte nicht erstellt werden."_s);
         return problems.join(u'\n');
     }
+
+    // Timed reloads pause while nobody can see the window.
+    const auto followVisibility = [this] {
+        m_root.setWindowVisible(m_window && m_window->isVisible()
+                                && m_window->visibility() != QWindow::Minimized);
+    };
+    connect(m_window, &QWindow::visibilityChanged, this, followVisibility);
+    followVisibility();
 
     if (TrayIcon::isAvailable()) {
         m_tray = std::make_unique<TrayIcon>(QGuiApplication::windowIcon());

@@ -2,6 +2,8 @@
 
 #include "Clock.h"
 
+#include <QTimeZone>
+
 #include <QCoro/QCoroSignal>
 
 // A clock that moves only when a test says so. Sleepers wake in the event loop after the
@@ -22,6 +24,10 @@ public:
         --m_sleepers;
     }
 
+    // Starts at a fixed wall time and moves with `advance`.
+    QDateTime currentDateTime() const override { return m_wallStart.addMSecs(m_now.count()); }
+    void setCurrentDateTime(const QDateTime &time) { m_wallStart = time.addMSecs(-m_now.count()); }
+
     void advance(std::chrono::milliseconds by)
     {
         m_now += by;
@@ -36,5 +42,6 @@ Q_SIGNALS:
 
 private:
     std::chrono::milliseconds m_now{0};
+    QDateTime m_wallStart = QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC);
     int m_sleepers = 0;
 };

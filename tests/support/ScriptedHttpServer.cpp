@@ -97,6 +97,12 @@ void ScriptedHttpServer::script(const QByteArray &method, const QString &path,
     m_scripts[routeKey(method, path)].append(std::move(answer));
 }
 
+void ScriptedHttpServer::rescript(const QByteArray &method, const QString &path,
+                                  ScriptedAnswer answer)
+{
+    m_scripts[routeKey(method, path)] = {std::move(answer)};
+}
+
 ScriptedAnswer ScriptedHttpServer::nextAnswer(const QByteArray &method, const QString &path)
 {
     auto it = m_scripts.find(routeKey(method, path));

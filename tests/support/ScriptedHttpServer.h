@@ -59,6 +59,8 @@ public:
     QString baseUrl() const { return m_baseUrl; }
 
     void script(const QByteArray &method, const QString &path, ScriptedAnswer answer);
+    // Drops what is still scripted for the route: from now on it answers `answer`.
+    void rescript(const QByteArray &method, const QString &path, ScriptedAnswer answer);
     void setDefaultAnswer(ScriptedAnswer answer) { m_defaultAnswer = std::move(answer); }
 
     const QList<RecordedRequest> &requests() const { return m_requests; }

@@ -194,6 +194,33 @@ private Q_SLOTS:
         QCOMPARE(readList<Item>(node).size(), node.value().isArray() ? 3 : 0);
     }
 
+    // What the export writes: the answer as it came, two spaces per level.
+    void indentedJsonKeepsTheAnswersOrderAndValues()
+    {
+        const JsonNode node
+            = parse(R"({"zeta":1,"alpha":{"b":[1,2.5,"x"],"a":{}},"list":[],"text":"\u00e4\"\n",)"
+                    R"("none":null,"yes":true,"big":12345678901})");
+        const QByteArray expected = "{\n"
+                                    "  \"zeta\": 1,\n"
+                                    "  \"alpha\": {\n"
+                                    "    \"b\": [\n"
+                                    "      1,\n"
+                                    "      2.5,\n"
+                                    "      \"x\"\n"
+                                    "    ],\n"
+                                    "    \"a\": {}\n"
+                                    "  },\n"
+                                    "  \"list\": [],\n"
+                                    "  \"text\": \"\xc3\xa4\\\"\\n\",\n"
+                                    "  \"none\": null,\n"
+                                    "  \"yes\": true,\n"
+                                    "  \"big\": 12345678901\n"
+                                    "}";
+        QCOMPARE(node.toIndentedJson(), expected);
+        // Read back, it is the same value.
+        QCOMPARE(QJsonDocument::fromJson(node.toIndentedJson()).object(), node.value().toObject());
+    }
+
     void grantIsReadWhole()
     {
         const Grant grant = Grant::fromJson(parse(R"({

@@ -1,0 +1,134 @@
+#include "RecordListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QJsonValue>
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Row = RecordListModel::Row;
+
+// Rows "a", "b", … whose text is the key, or `text` when given.
+QList<Row> rows(const QStringList &keys, const QString &text = {})
+{
+    QList<Row> result;
+    for (const QString &key : keys)
+        result.append({key, {{u"title"_s, text.isEmpty() ? key : text}}});
+    return result;
+}
+
+QStringList titles(const RecordListModel &model)
+{
+    QStringList result;
+    for (int i = 0; i < model.rowCount(); ++i)
+        result.append(model.index(i).data(Qt::UserRole + 1).toString());
+    return result;
+}
+
+} // namespace
+
+class TestRecordListModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void idsKeepTheirType()
+    {
+        QCOMPARE(RecordListModel::keyOf(QJsonValue(7)), RecordListModel::keyOf(QJsonValue(7.0)));
+        QVERIFY(RecordListModel::keyOf(QJsonValue(7))
+                != RecordListModel::keyOf(QJsonValue(u"7"_s)));
+        QVERIFY(RecordListModel::keyOf(QJsonValue(u"g1"_s))
+                != RecordListModel::keyOf(QJsonValue(u"g2"_s)));
+    }
+
+    // Whatever the change, the model ends in the new order and never resets; rows that stay
+    // keep their identity (persistent indexes follow them).
+    void replaceFollowsTheNewOrder_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("after");
+
+        const QStringList abcde{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s};
+        QTest::newRow("unchanged") << abcde << abcde;
+        QTest::newRow("from empty") << QStringList() << abcde;
+        QTest::newRow("to empty") << abcde << QStringList();
+        QTest::newRow("new at the top")
+            << abcde << QStringList{u"x"_s, u"y"_s, u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s};
+        QTest::newRow("new at the end") << abcde << (abcde + QStringList{u"x"_s});
+        QTest::newRow("removed in runs") << abcde << QStringList{u"a"_s, u"d"_s};
+        QTest::newRow("reversed") << abcde << QStringList{u"e"_s, u"d"_s, u"c"_s, u"b"_s, u"a"_s};
+        QTest::newRow("mixed") << abcde << QStringList{u"c"_s, u"x"_s, u"a"_s, u"e"_s, u"y"_s};
+        QTest::newRow("a repeated key")
+            << QStringList{u"a"_s, u"a"_s, u"b"_s} << QStringList{u"b"_s, u"a"_s, u"a"_s, u"a"_s};
+    }
+
+    void replaceFollowsTheNewOrder()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, after);
+        RecordListModel model({"title"});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.replace(rows(before));
+
+        QList<std::pair<QString, QPersistentModelIndex>> kept;
+        for (int i = 0; i < model.rowCount(); ++i)
+            kept.append({before.at(i), QPersistentModelIndex(model.index(i))});
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy counts(&model, &RecordListModel::countChanged);
+
+        model.replace(rows(after));
+
+        QCOMPARE(titles(model), after);
+        QCOMPARE(model.count(), after.size());
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(counts.count(), before.size() == after.size() ? 0 : 1);
+        for (const auto &[key, index] : std::as_const(kept)) {
+            QCOMPARE(index.isValid(), after.contains(key));
+            if (index.isValid())
+                QCOMPARE(index.data(Qt::UserRole + 1).toString(), key);
+        }
+    }
+
+    // A reload that brings the same rows changes nothing; one that changes a value reports
+    // exactly that row and role.
+    void changedValuesAreReportedPerRowAndRole()
+    {
+        RecordListModel model({"title", "amount"});
+        QList<Row> first{{u"a"_s, {{u"title"_s, u"A"_s}, {u"amount"_s, 1}}},
+                         {u"b"_s, {{u"title"_s, u"B"_s}, {u"amount"_s, 2}}}};
+        model.replace(first);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+
+        model.replace(first);
+        QCOMPARE(changes.count(), 0);
+
+        first[1].values[u"amount"_s] = 5;
+        model.replace(first);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(changes.at(0).at(2).value<QList<int>>(), QList<int>{Qt::UserRole + 2});
+        QCOMPARE(model.index(1).data(Qt::UserRole + 2).toInt(), 5);
+        QCOMPARE(inserts.count() + removals.count(), 0);
+    }
+
+    void rolesAreNamedForDelegates()
+    {
+        RecordListModel model({"title", "amount"});
+        const QHash<int, QByteArray> names = model.roleNames();
+        QCOMPARE(names.value(Qt::UserRole + 1), QByteArray("title"));
+        QCOMPARE(names.value(Qt::UserRole + 2), QByteArray("amount"));
+        model.replace(rows({u"a"_s}));
+        QVERIFY(!model.index(0).data(Qt::DisplayRole).isValid());
+        QVERIFY(!model.index(0).data(Qt::UserRole + 2).isValid());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRecordListModel)
+#include "tst_recordlistmodel.moc"
