@@ -76,7 +76,7 @@ Item {
                     placeholderText: "https://spiel.example.de oder http://192.168.1.20:3000"
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhUrlCharactersOnly
                     Accessible.name: "Server-Adresse"
-                    onTextEdited: setup.addressText = text
+                    onTextUpdated: setup.addressText = text
                     onAccepted: setup.perform(SetupScreenModel.CheckServer)
                     Component.onCompleted: forceActiveFocus()
                 }
@@ -140,7 +140,7 @@ Item {
                     Layout.fillWidth: true
                     text: "Ich bin einverstanden und möchte mein Riot-Konto verknüpfen."
                     checked: setup.consent
-                    onToggled: setup.consent = checked
+                    onCheckedUpdated: setup.consent = checked
                 }
             }
 
@@ -178,7 +178,7 @@ Item {
                     placeholderText: "Name#Tag"
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                     Accessible.name: "Riot-ID"
-                    onTextEdited: setup.riotIdText = text
+                    onTextUpdated: setup.riotIdText = text
                     onAccepted: setup.perform(SetupScreenModel.Link)
                 }
             }
@@ -194,7 +194,7 @@ Item {
                     maximumLength: 24
                     inputMethodHints: Qt.ImhNoPredictiveText
                     Accessible.name: "Anzeigename (optional)"
-                    onTextEdited: setup.displayNameText = text
+                    onTextUpdated: setup.displayNameText = text
                     onAccepted: setup.perform(SetupScreenModel.Link)
                 }
             }

@@ -3,8 +3,14 @@ import QtQuick.Templates as T
 
 // A checkbox with its text beside it: a 16 px box on the page background with a 2 px
 // border and a gold mark when checked.
+//
+// A view binds `checked` to its model and writes back in onCheckedUpdated, never in
+// onToggled: assistive technology ticks the box without `toggled`. checkedUpdated follows
+// every change of `checked`; writing the same value back changes nothing.
 T.CheckBox {
     id: control
+
+    signal checkedUpdated()
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)
@@ -17,6 +23,7 @@ T.CheckBox {
     font.pixelSize: Theme.fontSize
     opacity: enabled ? 1 : Theme.disabledOpacity
     Accessible.name: text
+    onCheckedChanged: checkedUpdated()
 
     indicator: Rectangle {
         implicitWidth: 16

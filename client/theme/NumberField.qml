@@ -4,7 +4,8 @@ import QtQuick.Templates as T
 // A number field. Like a browser's number input it holds text, so that a view can tell an
 // empty, odd or out-of-range entry from a valid one; `value` is NaN while the text is not a
 // number. The arrow keys and the two small arrows step by `stepSize` on the grid that starts
-// at `from`, never leaving [`from`, `to`].
+// at `from`, never leaving [`from`, `to`]. A view hands the text to its model in
+// onTextUpdated, as with TextInputField.
 TextInputField {
     id: control
 
@@ -35,7 +36,7 @@ TextInputField {
         if (next < from)
             next = from
         const decimals = (String(stepSize).split(".")[1] || "").length
-        text = String(Number(next.toFixed(decimals)))
+        replaceText(String(Number(next.toFixed(decimals))))
     }
 
     rightPadding: Theme.borderWidth + Theme.inputPaddingH + stepper.width + 6

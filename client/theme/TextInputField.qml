@@ -5,8 +5,29 @@ import Vantorel.Theme
 
 // A one-line text field: text colour on the page background, 2 px border. It fills the
 // width a layout offers; in a FormRow it is at least 200 px wide before the row wraps.
+//
+// A view binds `text` to its model and writes back in onTextUpdated, never in onTextEdited:
+//     text: form.name
+//     onTextUpdated: form.name = text
+// textUpdated follows every change of the text, whatever made it: typing, paste, undo,
+// assistive technology (which sets `text` without textEdited), a NumberField step, a script.
+// Writing the same text back re-runs the view's binding with an equal text, which the field
+// ignores, so there is no loop and the cursor stays where it is.
 T.TextField {
     id: control
+
+    signal textUpdated()
+
+    // Replaces the whole text as one change, leaving a view's binding on `text` in place
+    // (assigning `text` from inside the field would remove it).
+    function replaceText(newText) {
+        if (newText === text)
+            return
+        edit.replacing = true
+        remove(0, length)
+        edit.replacing = false
+        insert(0, newText)
+    }
 
     // Keyboard focus only: a click into the field shows no ring.
     readonly property bool visualFocus: activeFocus
@@ -35,6 +56,17 @@ T.TextField {
     Layout.fillWidth: true
     FlexRow.grow: 1
     FlexRow.basis: Theme.rowInputBasis
+    onTextChanged: {
+        if (!edit.replacing)
+            textUpdated()
+    }
+
+    QtObject {
+        id: edit
+
+        // Set while replaceText() has removed the old text and not yet inserted the new.
+        property bool replacing: false
+    }
 
     Text {
         x: control.leftPadding

@@ -2,7 +2,9 @@
 #include "FakeHostBridge.h"
 #include "Host.h"
 #include "ScriptedHttpServer.h"
+#include "SetupScreenModel.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QTest>
 
@@ -25,6 +27,11 @@ void click(QQuickWindow *window, QQuickItem *item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+QAccessibleInterface *accessibleOf(QQuickWindow *window, const char *name)
+{
+    return QAccessible::queryAccessibleInterface(find(window, name));
 }
 
 // Types text key by key, as a user does (QTest has no keyClicks for windows).
@@ -95,6 +102,48 @@ private Q_SLOTS:
         QTRY_COMPARE(app.appRoot().screen(), AppRoot::Screen::Class);
         QCOMPARE(host.credential, std::optional(u"t"_s));
         QCOMPARE(server.requests().at(1).target, u"/v1/players/link"_s);
+    }
+
+    // A screen reader fills the form through the accessibility interfaces, which set a field's
+    // text or tick a box without any key press; the model follows, and the buttons it governs
+    // are announced as available or not.
+    void assistiveTechnologyFillsTheForm()
+    {
+        ScriptedHttpServer server;
+        server.script("GET", u"/health"_s, ScriptedAnswer::json(200, Health));
+        Host app(std::make_unique<FakeHostBridge>());
+        QCOMPARE(app.start(), QString());
+        QQuickWindow *window = app.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(find(window, "addressField"));
+        auto *setup = window->findChild<SetupScreenModel *>();
+        QVERIFY(setup);
+        QAccessibleInterface *address = accessibleOf(window, "addressField");
+        QAccessibleInterface *check = accessibleOf(window, "checkServerButton");
+        QVERIFY(address && check);
+
+        address->setText(QAccessible::Value, QString());
+        QCOMPARE(setup->addressText(), QString());
+        QVERIFY(check->state().disabled);
+        address->setText(QAccessible::Value, server.baseUrl());
+        QCOMPARE(setup->addressText(), server.baseUrl());
+        QVERIFY(!check->state().disabled);
+
+        click(window, find(window, "checkServerButton"));
+        QTRY_VERIFY(find(window, "consentBox"));
+        QAccessibleInterface *link = accessibleOf(window, "linkButton");
+        QVERIFY(link->state().disabled);
+        QVERIFY(!link->state().focusable);
+        accessibleOf(window, "consentBox")
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(setup->consent());
+        accessibleOf(window, "riotIdField")->setText(QAccessible::Value, u"Lumo#EUW"_s);
+        QCOMPARE(setup->riotIdText(), u"Lumo#EUW"_s);
+        accessibleOf(window, "displayNameField")->setText(QAccessible::Value, u"Lumo"_s);
+        QCOMPARE(setup->displayNameText(), u"Lumo"_s);
+        QVERIFY(!link->state().disabled);
+        QVERIFY(link->state().focusable);
     }
 
     void legalLinkOpensThePageByMouse()

@@ -4,12 +4,15 @@
 #include <QAccessible>
 #include <QColor>
 #include <QFont>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtGui/private/qguiapplication_p.h>
 #include <QtQuickTest/quicktest.h>
 
 #include <cmath>
@@ -90,6 +93,45 @@ QAccessibleInterface *accessibleOf(QQuickItem *item)
 {
     return QAccessible::queryAccessibleInterface(item);
 }
+
+// Records the objects whose disabled state is announced as changed, while it exists.
+class StateChangeLog
+{
+public:
+    // Qt passes events on only while assistive technology is listening, which the platform
+    // tells it.
+    StateChangeLog()
+    {
+        m_previous = QAccessible::installUpdateHandler(&StateChangeLog::record);
+        platform()->setActive(true);
+    }
+    ~StateChangeLog()
+    {
+        platform()->setActive(false);
+        QAccessible::installUpdateHandler(m_previous);
+        changed().clear();
+    }
+    static QList<QObject *> &changed()
+    {
+        static QList<QObject *> objects;
+        return objects;
+    }
+
+private:
+    static void record(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::StateChanged
+            && static_cast<QAccessibleStateChangeEvent *>(event)->changedStates().disabled)
+            changed().append(event->object());
+    }
+
+    static QPlatformAccessibility *platform()
+    {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
 
 // QML fixtures live out here: moc drops a test class whose body holds a raw string with '#'.
 
@@ -214,11 +256,68 @@ ResponsiveGrid {
 })";
 }
 
+// A form whose fields hand their changes to a model, written the way screens write it.
+QByteArray boundForm()
+{
+    return R"(
+Column {
+    id: form
+    property string name: "Kira"
+    property string amount: "4"
+    property bool consent: false
+    property int writes: 0
+    width: 300
+    onNameChanged: writes += 1
+    onAmountChanged: writes += 1
+    onConsentChanged: writes += 1
+    TextInputField {
+        objectName: "name"
+        text: form.name
+        onTextUpdated: form.name = text
+    }
+    NumberField {
+        objectName: "amount"
+        from: 2
+        stepSize: 2
+        text: form.amount
+        onTextUpdated: form.amount = text
+    }
+    CheckField {
+        objectName: "consent"
+        text: "Einverstanden"
+        checked: form.consent
+        onCheckedUpdated: form.consent = checked
+    }
+})";
+}
+
+QByteArray disabledRow()
+{
+    return R"(
+Row {
+    enabled: false
+    GameButton { objectName: "control"; text: "Verbinden" }
+})";
+}
+
+QByteArray disabledFields()
+{
+    return R"(
+Column {
+    TextInputField { objectName: "field"; text: "Kira"; enabled: false }
+    CheckField { objectName: "box"; text: "Einverstanden"; enabled: false }
+})";
+}
+
 } // namespace
 
 class TestThemeWidgets : public QObject
 {
     Q_OBJECT
+
+    // How fieldsHandEveryChangeToTheModel changes a field: by keyboard or through its
+    // accessibility interface.
+    enum Change { Type, StepUp, SetText, Toggle, Press };
 
 private Q_SLOTS:
     void buttonSinksWhileHeldUnlessDisabled()
@@ -320,6 +419,127 @@ private Q_SLOTS:
         QVERIFY(accessible);
         QCOMPARE(int(accessible->role()), role);
         QCOMPARE(accessible->text(QAccessible::Name), name);
+    }
+
+    // Qt 6.4 announces a disabled Qt Quick item as enabled and focusable; the theme corrects
+    // that, for the control itself or a row around it, and announces each change.
+    void disabledControlsAreAnnouncedDisabled_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::newRow("button") << QByteArray(
+            R"(GameButton { objectName: "control"; text: "Verbinden"; enabled: false })");
+        QTest::newRow("text field")
+            << QByteArray(R"(TextInputField { objectName: "control"; enabled: false })");
+        QTest::newRow("number field")
+            << QByteArray(R"(NumberField { objectName: "control"; enabled: false })");
+        QTest::newRow("check box") << QByteArray(
+            R"(CheckField { objectName: "control"; text: "Einverstanden"; enabled: false })");
+        QTest::newRow("button in a disabled row") << disabledRow();
+    }
+
+    void disabledControlsAreAnnouncedDisabled()
+    {
+        QFETCH(QByteArray, qml);
+        Scene scene;
+        QVERIFY(scene.load(qml));
+        QQuickItem *control = scene.item(u"control"_s);
+        QAccessibleInterface *accessible = accessibleOf(control);
+        QVERIFY(accessible);
+        QVERIFY(accessible->state().disabled);
+        QVERIFY(!accessible->state().focusable);
+
+        StateChangeLog log;
+        scene.root()->setEnabled(true);
+        QVERIFY(!accessible->state().disabled);
+        QVERIFY(accessible->state().focusable);
+        QTRY_COMPARE(log.changed().count(control), 1);
+
+        scene.root()->setEnabled(false);
+        QVERIFY(accessible->state().disabled);
+        QVERIFY(!accessible->state().focusable);
+        QTRY_COMPARE(log.changed().count(control), 2);
+    }
+
+    // Assistive technology cannot type into or tick what the user cannot.
+    void disabledFieldsIgnoreAssistiveTechnology()
+    {
+        Scene scene;
+        QVERIFY(scene.load(disabledFields()));
+        QQuickItem *field = scene.item(u"field"_s);
+        QQuickItem *box = scene.item(u"box"_s);
+        accessibleOf(field)->setText(QAccessible::Value, u"Bram"_s);
+        accessibleOf(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(field->property("text").toString(), u"Kira"_s);
+        QVERIFY(!box->property("checked").toBool());
+    }
+
+    // Whatever changes a field, the model bound to it holds what it shows; and the field
+    // still follows the model afterwards.
+    void fieldsHandEveryChangeToTheModel_data()
+    {
+        // The field's objectName is the name of the model property bound to it.
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QVariant>("expected");
+        QTest::addColumn<QVariant>("fromModel");
+        QTest::newRow("typed into the middle")
+            << u"name"_s << int(Type) << QVariant(u"Kixra"_s) << QVariant(u"Bram"_s);
+        QTest::newRow("text set by assistive technology")
+            << u"name"_s << int(SetText) << QVariant(u"Ayla"_s) << QVariant(u"Bram"_s);
+        QTest::newRow("number set by assistive technology")
+            << u"amount"_s << int(SetText) << QVariant(u"12"_s) << QVariant(u"8"_s);
+        QTest::newRow("number stepped")
+            << u"amount"_s << int(StepUp) << QVariant(u"6"_s) << QVariant(u"8"_s);
+        QTest::newRow("box toggled by assistive technology")
+            << u"consent"_s << int(Toggle) << QVariant(true) << QVariant(false);
+        QTest::newRow("box pressed by assistive technology")
+            << u"consent"_s << int(Press) << QVariant(true) << QVariant(false);
+    }
+
+    void fieldsHandEveryChangeToTheModel()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, change);
+        QFETCH(QVariant, expected);
+        QFETCH(QVariant, fromModel);
+        Scene scene;
+        QVERIFY(scene.load(boundForm()));
+        QObject *form = scene.root();
+        QQuickItem *item = scene.item(field);
+        const QByteArray property = field.toLatin1();
+        const char *shown = expected.typeId() == QMetaType::Bool ? "checked" : "text";
+        QAccessibleInterface *accessible = accessibleOf(item);
+        QVERIFY(accessible);
+
+        switch (change) {
+        case Type:
+            item->forceActiveFocus();
+            item->setProperty("cursorPosition", 2);
+            QTest::keyClick(scene.window(), 'x');
+            // Writing back re-runs the binding; the cursor stays after the typed letter.
+            QCOMPARE(item->property("cursorPosition").toInt(), 3);
+            break;
+        case SetText:
+            accessible->setText(QAccessible::Value, expected.toString());
+            break;
+        case Toggle:
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+            break;
+        case Press:
+            accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+            break;
+        case StepUp:
+            item->forceActiveFocus();
+            QTest::keyClick(scene.window(), Qt::Key_Up);
+            break;
+        }
+        QCOMPARE(item->property(shown), expected);
+        QCOMPARE(form->property(property), expected);
+        // One change, one write: no echo, and no halfway text of a step.
+        QCOMPARE(form->property("writes").toInt(), 1);
+
+        form->setProperty(property, fromModel);
+        QCOMPARE(item->property(shown), fromModel);
     }
 
     void confirmButtonConfirmsOnSecondClick_data()
