@@ -1,28 +1,96 @@
 import QtQuick
 import QtQuick.Layouts
 import Vantorel.Core
+import Vantorel.Main
 import Vantorel.Theme
 
-// Stand-in for the main screen until its frame is built.
+// The main screen: header, the tab row, the current tab and the footer, on one page that
+// scrolls as a whole. All state and every rule live in MainScreenModel.
 Item {
     id: screen
 
     property AppRoot root
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        spacing: 16
+    MainScreenModel {
+        id: main
 
-        PixelText {
-            Layout.alignment: Qt.AlignHCenter
-            text: "Vantorel"
-            color: Theme.accent
+        root: screen.root
+    }
+
+    ScrollPage {
+        id: scroller
+
+        objectName: "mainPage"
+        anchors.fill: parent
+        contentHeight: frame.implicitHeight + 2 * 20
+
+        ColumnLayout {
+            id: frame
+
+            x: Math.round((scroller.width - width) / 2)
+            y: 20
+            width: Math.min(1100, scroller.width - 2 * 20)
+            spacing: 16
+
+            MainHeader {
+                Layout.fillWidth: true
+                model: main
+            }
+
+            FlexRow {
+                objectName: "tabRow"
+                Layout.fillWidth: true
+                spacing: 8
+                Accessible.role: Accessible.PageTabList
+                Accessible.name: "Bereiche"
+
+                Repeater {
+                    model: main.tabs
+
+                    NavButton {
+                        required property var modelData
+
+                        objectName: "tab_" + modelData.id
+                        text: modelData.label
+                        current: main.currentTab === modelData.id
+                        onClicked: main.currentTab = modelData.id
+                    }
+                }
+            }
+
+            Loader {
+                id: content
+
+                Layout.fillWidth: true
+                sourceComponent: main.currentTab === "overview" ? overview : placeholder
+            }
+
+            MainFooter {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.bottomMargin: 24 - 20
+                model: main
+            }
         }
-        GameButton {
-            Layout.alignment: Qt.AlignHCenter
-            text: "Klasse wechseln"
-            variant: "secondary"
-            onClicked: screen.root.onChangeClass()
+    }
+
+    Component {
+        id: overview
+
+        OverviewTab {
+            model: main
+            page: scroller
+        }
+    }
+
+    Component {
+        id: placeholder
+
+        Panel {
+            Muted {
+                width: parent.width
+                text: "Dieser Bereich ist noch im Aufbau."
+            }
         }
     }
 }

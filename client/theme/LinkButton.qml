@@ -5,6 +5,9 @@ import QtQuick.Templates as T
 T.AbstractButton {
     id: control
 
+    // The fine-print size, for a line of links under other text.
+    property bool small: false
+
     implicitWidth: contentItem.implicitWidth
     implicitHeight: contentItem.implicitHeight
     padding: 0
@@ -14,6 +17,7 @@ T.AbstractButton {
 
     contentItem: BodyText {
         text: control.text
+        small: control.small
         color: Theme.accent
         font.underline: true
         wrapMode: Text.NoWrap

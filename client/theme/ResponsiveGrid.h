@@ -44,7 +44,7 @@ public:
 
     // Columns of at least `minColumnWidth` that fit into `width`; at least one. For views
     // (a GridView of many cells) that need the same rule without this item.
-    Q_INVOKABLE static int columnsFor(qreal width, qreal minColumnWidth, qreal spacing);
+    static int columnsFor(qreal width, qreal minColumnWidth, qreal spacing);
 
     static ResponsiveGridAttached *qmlAttachedProperties(QObject *object);
 
@@ -78,6 +78,12 @@ public:
 
     bool fullRow() const { return m_fullRow; }
     void setFullRow(bool fullRow);
+
+    // ResponsiveGrid.columnsFor(…) in QML, for views that lay out many cells themselves.
+    Q_INVOKABLE int columnsFor(qreal width, qreal minColumnWidth, qreal spacing) const
+    {
+        return ResponsiveGrid::columnsFor(width, minColumnWidth, spacing);
+    }
 
 Q_SIGNALS:
     void fullRowChanged();

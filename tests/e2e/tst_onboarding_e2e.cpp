@@ -4,6 +4,7 @@
 #include "ApiError.h"
 #include "AppRoot.h"
 #include "ClassPickerModel.h"
+#include "DevServerProcess.h"
 #include "FakeHostBridge.h"
 #include "ManualClock.h"
 #include "SetupScreenModel.h"
@@ -11,10 +12,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -24,52 +21,9 @@ using Step = SetupScreenModel::Step;
 
 namespace {
 
-// One server process with the given link mode; its address once it listens.
-class DevServer
-{
-public:
-    explicit DevServer(const QString &linkMode)
-    {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(DEVSERVER),
-                        {u"--port"_s, u"0"_s, u"--link-mode"_s, linkMode, u"--seed"_s, u"7"_s});
-        static const QRegularExpression listening(uR"((http://\S+))"_s);
-        while (m_address.isEmpty() && m_process.waitForReadyRead(10000)) {
-            const auto match = listening.match(QString::fromUtf8(m_process.readAll()));
-            if (match.hasMatch())
-                m_address = match.captured(1);
-        }
-    }
-    ~DevServer()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-
-    const QString &address() const { return m_address; }
-
-    // A tester's hand on the server: POST to one of its /dev/ endpoints.
-    int dev(const QString &path, const QJsonObject &body)
-    {
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(m_address + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-        QNetworkReply *reply = network.post(request, QJsonDocument(body).toJson());
-        if (!QTest::qWaitFor([reply] { return reply->isFinished(); }, 10000))
-            reply->abort();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        reply->deleteLater();
-        return status;
-    }
-
-private:
-    QProcess m_process;
-    QString m_address;
-};
-
 // A new player at a fresh client start, facing a server of the given link mode.
 struct Journey {
-    DevServer server;
+    DevServerProcess server;
     FakeHostBridge host;
     AppRoot root{host};
     ManualClock clock;

@@ -5,8 +5,10 @@
 #include "ClosedPort.h"
 #include "FakeHostBridge.h"
 #include "Host.h"
+#include "MainScreenModel.h"
 #include "ScriptedHttpServer.h"
 #include "SetupScreenModel.h"
+#include "TradeFormModel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QQuickView>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -68,6 +71,33 @@ const QByteArray SignOnHealth = R"({"lol":true,"tft":true,"linkMode":"rso"})";
 const QByteArray Challenge
     = R"({"challengeId":"c-1","iconId":7,"iconUrl":"https://ddragon.leagueoflegends.com/cdn/14.1.1/img/profileicon/7.png","expiresInMinutes":10})";
 const QByteArray EssenceKinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
+// Every essence of the game, and a player who holds some of them.
+const QByteArray AllEssenceKinds = R"({"essences":[
+  {"id":"eisen","name":"Eisen","source":"Matches auf der Top-Lane"},
+  {"id":"wild","name":"Wildnis","source":"Matches im Dschungel"},
+  {"id":"arkan","name":"Arkan","source":"Matches auf der Mid-Lane"},
+  {"id":"fokus","name":"Fokus","source":"Matches auf der Bot-Lane"},
+  {"id":"schutz","name":"Schutz","source":"Matches als Support"},
+  {"id":"chaos","name":"Chaos","source":"ARAM, Arena und andere Modi"},
+  {"id":"taktik","name":"Taktik","source":"TFT-Runden"}]})";
+const QByteArray PlayerWithEssences = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW",
+  "classId":"warden","restedMatches":2,"lastSyncedAt":"2026-01-01T10:00:00Z",
+  "essences":{"eisen":124,"wild":18,"arkan":1,"taktik":40}})";
+// Rewards of every kind: League wins and defeats with and without role, TFT places, all chips.
+const QByteArray Grants = R"({"grants":[
+  {"id":"g1","essence":"eisen","amount":36,"breakdown":{"game":"lol","mode":"SR","role":"TOP",
+   "championName":"Garen","minutes":31.5,"formBonus":0.2,"restedApplied":true,
+   "outcome":{"kind":"winloss","win":true}}},
+  {"id":"g2","essence":"schutz","amount":11,"breakdown":{"game":"lol","mode":"SR",
+   "role":"UTILITY","championName":"Lulu","minutes":24.2,"formBonus":0,
+   "outcome":{"kind":"winloss","win":false}}},
+  {"id":"g3","essence":"taktik","amount":24,"breakdown":{"game":"tft","mode":"TFT","minutes":35,
+   "formBonus":0.05,"outcome":{"kind":"placement","placement":2}}},
+  {"id":"g4","essence":"chaos","amount":3,"breakdown":{"game":"lol","mode":"ARENA",
+   "championName":"Aurelion Sol","minutes":18.7,"softCapApplied":true,
+   "outcome":{"kind":"placement","placement":6}}},
+  {"id":"g5","essence":"eisen","amount":19,"breakdown":{"game":"lol","mode":"URF",
+   "minutes":20,"outcome":{"kind":"winloss","win":true}}}]})";
 
 // What a scenario prepares before the host starts: saved settings and the server's answers.
 struct Stage {
@@ -84,6 +114,16 @@ struct Stage {
     {
         host.files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
         server.script("GET", u"/health"_s, ScriptedAnswer::json(200, health));
+    }
+    // A player with a class on the main screen, with `grants` pending and public pages.
+    void answerMain(const QByteArray &grants)
+    {
+        saveSession(server.baseUrl());
+        server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, PlayerWithEssences));
+        server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
+        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, AllEssenceKinds));
+        server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, grants));
+        server.script("GET", u"/health"_s, ScriptedAnswer::json(200, OpenHealth));
     }
     void answerSession(const QByteArray &player)
     {
@@ -131,6 +171,34 @@ void performAndSettle(QQuickWindow *window, SetupScreenModel::Action action)
         5000);
     if (!settled)
         std::fprintf(stderr, "the action did not settle\n");
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root || root->objectName() == name)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// Scrolls the main screen's page so that the item `name` is at the top (or as far as the page
+// goes).
+void scrollMainTo(QQuickWindow *window, const QString &name)
+{
+    QQuickItem *page = findItem(window->contentItem(), u"mainPage"_s);
+    QQuickItem *item = findItem(window->contentItem(), name);
+    if (!page || !item) {
+        std::fprintf(stderr, "%s not found\n", qPrintable(name));
+        return;
+    }
+    auto *content = page->property("contentItem").value<QQuickItem *>();
+    const qreal most = page->property("contentHeight").toReal() - page->height();
+    const qreal top = item->mapToItem(content, QPointF(0, 0)).y() - 20;
+    page->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, most)));
 }
 
 const QList<Scenario> &scenarios()
@@ -189,10 +257,30 @@ const QList<Scenario> &scenarios()
              stage.saveSession(stage.server.baseUrl());
              stage.answerSession(PlayerWithoutClass);
          }},
-        {u"main"_s, AppRoot::Screen::Main,
+        {u"main"_s, AppRoot::Screen::Main, [](Stage &stage) { stage.answerMain(Grants); }},
+        {u"main-chronicle"_s, AppRoot::Screen::Main, [](Stage &stage) { stage.answerMain(Grants); },
+         [](QQuickWindow *window) { scrollMainTo(window, u"totalsLine"_s); }},
+        {u"main-footer"_s, AppRoot::Screen::Main, [](Stage &stage) { stage.answerMain(Grants); },
+         [](QQuickWindow *window) { scrollMainTo(window, u"serverLine"_s); }},
+        {u"main-empty"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerMain(R"({"grants":[]})"); }},
+        {u"main-trade"_s, AppRoot::Screen::Main, [](Stage &stage) { stage.answerMain(Grants); },
+         [](QQuickWindow *window) {
+             MainScreenModel *main = window->findChild<MainScreenModel *>();
+             main->setTradeOpen(true);
+             QTest::qWait(100);
+             TradeFormModel *trade = window->findChild<TradeFormModel *>();
+             trade->setSource(u"eisen"_s);
+             trade->setTarget(u"arkan"_s);
+             trade->setAmountText(u"10"_s);
+         }},
+        {u"main-error"_s, AppRoot::Screen::Main,
          [](Stage &stage) {
-             stage.saveSession(stage.server.baseUrl());
-             stage.answerSession(PlayerWithClass);
+             stage.answerMain(Grants);
+             stage.server.script("POST", u"/v1/me/sync"_s, ScriptedAnswer::json(502, ""));
+         },
+         [](QQuickWindow *window) {
+             window->findChild<MainScreenModel *>()->perform(MainScreenModel::Action::Sync);
          }},
     };
     return all;
@@ -266,8 +354,13 @@ int main(int argc, char *argv[])
     QDir().mkpath(folder);
 
     bool ok = true;
-    for (const Scenario &scenario : scenarios())
-        ok = renderScenario(scenario, folder) && ok;
-    ok = renderThemeSample(folder) && ok;
+    // A second argument renders only the scenarios whose name starts with it.
+    const QString only = app.arguments().value(2);
+    for (const Scenario &scenario : scenarios()) {
+        if (scenario.name.startsWith(only))
+            ok = renderScenario(scenario, folder) && ok;
+    }
+    if (only.isEmpty())
+        ok = renderThemeSample(folder) && ok;
     return ok ? 0 : 1;
 }

@@ -178,11 +178,15 @@ private Q_SLOTS:
         QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(confirm));
         QTRY_COMPARE(running->host->appRoot().screen(), AppRoot::Screen::Main);
         QCOMPARE(running->host->appRoot().me()->classId, QJsonValue(u"warden"_s));
-        const QList<RecordedRequest> &requests = running->server.requests();
-        QCOMPARE(requests.size(), 2);
-        for (const RecordedRequest &request : requests) {
+        // The two saves; the main screen that follows asks for its own data.
+        QList<RecordedRequest> saves;
+        for (const RecordedRequest &request : running->server.requests()) {
+            if (request.target == u"/v1/me/class"_s)
+                saves.append(request);
+        }
+        QCOMPARE(saves.size(), 2);
+        for (const RecordedRequest &request : std::as_const(saves)) {
             QCOMPARE(request.method, QByteArray("PUT"));
-            QCOMPARE(request.target, u"/v1/me/class"_s);
             QCOMPARE(QJsonDocument::fromJson(request.body).object(),
                      (QJsonObject{{u"classId"_s, u"warden"_s}}));
         }

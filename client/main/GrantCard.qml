@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantorel.Theme
+
+// One pending reward: the match, its outcome, a line of flavour, the match facts and the
+// reward. `entry` holds the texts that the main screen's model worked out.
+Panel {
+    id: card
+
+    required property var entry
+
+    Accessible.role: Accessible.ListItem
+    Accessible.name: entry.amountText + " " + entry.essenceName + ", " + entry.modeText + ", "
+                     + entry.outcomeText
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            BodyText {
+                Layout.fillWidth: true
+                text: card.entry.modeText
+                font.weight: Font.DemiBold
+            }
+            BodyText {
+                text: card.entry.outcomeText
+                font.weight: Font.DemiBold
+                color: card.entry.good ? Theme.good : Theme.muted
+            }
+        }
+        Muted {
+            Layout.fillWidth: true
+            text: card.entry.flavour
+            font.italic: true
+        }
+        FlexRow {
+            Layout.fillWidth: true
+            spacing: 8
+
+            BodyText {
+                text: card.entry.minutesText
+                font.pixelSize: 13
+            }
+            BodyText {
+                visible: card.entry.championText !== ""
+                text: card.entry.championText
+                font.pixelSize: 13
+            }
+            Chip {
+                visible: card.entry.formText !== ""
+                text: card.entry.formText
+            }
+            Chip {
+                visible: card.entry.rested
+                text: "Pausen-Bonus"
+            }
+            Chip {
+                visible: card.entry.softCap
+                opacity: 0.7
+                text: "über Tagesdeckel"
+            }
+        }
+        Row {
+            spacing: 10
+
+            PixelText {
+                id: amount
+
+                text: card.entry.amountText
+                color: Theme.gold
+                font.pixelSize: 16
+            }
+            EssenceText {
+                anchors.baseline: amount.baseline
+                essence: card.entry.essence
+                text: card.entry.essenceName
+            }
+        }
+    }
+}

@@ -1,0 +1,444 @@
+#include "MainScreenModel.h"
+
+#include "ApiError.h"
+#include "BuildSettings.h"
+#include "Clock.h"
+#include "Detached.h"
+#include "DisplayVocabulary.h"
+#include "ExternalLinks.h"
+#include "FailureText.h"
+#include "HostBridge.h"
+#include "Overview.h"
+
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TabDef {
+    QStringView id;
+    QStringView label;
+};
+
+constexpr TabDef Tabs[] = {
+    {u"overview", u"Übersicht"},
+    {u"character", u"Charakter"},
+    {u"friends", u"Freunde"},
+    {u"guild", u"Gilde"},
+};
+
+} // namespace
+
+MainScreenModel::MainScreenModel(QObject *parent)
+    : QObject(parent)
+    , m_clock(&Clock::system())
+    , m_grants(Overview::grantRoles())
+    , m_essenceCards(Overview::essenceRoles())
+    , m_currentTab(Tabs[0].id.toString())
+{
+    connect(this, &MainScreenModel::grantsChanged, this, &MainScreenModel::claimLabelChanged);
+    connect(this, &MainScreenModel::claimingChanged, this, &MainScreenModel::claimLabelChanged);
+}
+
+void MainScreenModel::setRoot(AppRoot *root)
+{
+    if (m_root == root)
+        return;
+    if (m_root)
+        disconnect(m_root, nullptr, this, nullptr);
+    m_root = root;
+    // Every new player record (ours, or a class change) redraws the header and balances.
+    if (m_root)
+        connect(m_root, &AppRoot::sessionChanged, this, &MainScreenModel::showMe);
+    showMe();
+    Q_EMIT rootChanged();
+}
+
+void MainScreenModel::start()
+{
+    if (m_started || !m_root || !m_root->api())
+        return;
+    m_started = true;
+    m_lastRefresh = m_clock->now();
+    detach(refresh());
+    detach(askHealth());
+    detach(runLoop());
+}
+
+QCoro::Task<> MainScreenModel::runLoop()
+{
+    QPointer self(this);
+    Clock &clock = *m_clock;
+    while (self) {
+        co_await clock.sleep(TickInterval);
+        if (!self)
+            co_return;
+        tick();
+    }
+}
+
+void MainScreenModel::tick()
+{
+    if (!m_root || !m_root->windowVisible())
+        return;
+    const auto now = m_clock->now();
+    const auto interval = now < m_fastRefreshUntil ? FastRefreshInterval : RefreshInterval;
+    if (now - m_lastRefresh < interval)
+        return;
+    m_lastRefresh = now;
+    // The loop does not wait: its refreshes are further apart than a request may take.
+    detach(refresh());
+}
+
+QCoro::Task<> MainScreenModel::askHealth()
+{
+    if (!m_root || !m_root->api())
+        co_return;
+    QPointer self(this);
+    const ApiClient api = *m_root->api();
+    try {
+        const HealthInfo health = co_await api.health();
+        if (self && m_publicUrl != health.publicUrl) {
+            m_publicUrl = health.publicUrl;
+            Q_EMIT publicUrlChanged();
+        }
+    } catch (...) {
+        // Without an answer the footer simply offers no page links.
+    }
+}
+
+QCoro::Task<> MainScreenModel::refresh()
+{
+    if (!m_root || !m_root->api())
+        co_return;
+    QPointer self(this);
+    const ApiClient api = *m_root->api();
+
+    // 1. Both requests are in flight before either is awaited.
+    QCoro::Task<Me> meRequest = api.me();
+    QCoro::Task<QList<Grant>> grantsRequest = api.grants();
+    std::optional<Me> me;
+    std::optional<QList<Grant>> grants;
+    std::exception_ptr failure;
+    try {
+        me = co_await std::move(meRequest);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        grants = co_await std::move(grantsRequest);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+
+    // 3. Either failed: nothing changes but the error line.
+    if (failure) {
+        setError(failureText(failure));
+        co_return;
+    }
+    // 2. Both arrived: the grants first, so that the root's news of the player finds them.
+    showGrants(std::move(*grants));
+    setError(QString());
+    if (m_root)
+        m_root->replaceMe(std::move(*me));
+}
+
+QCoro::Task<> MainScreenModel::sync()
+{
+    if (m_syncing || !m_root || !m_root->api())
+        co_return;
+    QPointer self(this);
+    const ApiClient api = *m_root->api();
+    setSyncing(true);
+    setError(QString());
+    try {
+        co_await api.sync();
+        if (!self)
+            co_return;
+        // The next tick that finds 20 s since the last refresh refreshes.
+        m_fastRefreshUntil = m_clock->now() + FastRefreshSpan;
+        setNote(u"Sync angefordert. Riot stellt Matches oft erst ein paar Minuten nach "
+                "Spielende bereit – die Chronik füllt sich von selbst."_s);
+    } catch (...) {
+        if (!self)
+            co_return;
+        setError(failureText(std::current_exception()));
+    }
+    setSyncing(false);
+}
+
+QCoro::Task<> MainScreenModel::claimAll()
+{
+    if (m_claiming || !m_root || !m_root->api())
+        co_return;
+    QPointer self(this);
+    const ApiClient api = *m_root->api();
+    setClaiming(true);
+    setError(QString());
+    bool claimed = false;
+    try {
+        const ClaimResult result = co_await api.claimAll();
+        if (!self)
+            co_return;
+        setNote(Overview::claimNote(result));
+        claimed = true;
+    } catch (...) {
+        if (!self)
+            co_return;
+        setError(failureText(std::current_exception()));
+    }
+    // The chronicle and the balances change only through this refresh; the button stays
+    // disabled until it is done.
+    if (claimed)
+        co_await refresh();
+    if (self)
+        setClaiming(false);
+}
+
+QCoro::Task<> MainScreenModel::logout()
+{
+    if (!m_root || !m_root->api())
+        co_return;
+    QPointer<AppRoot> root = m_root;
+    const ApiClient api = *m_root->api();
+    try {
+        co_await api.logout();
+    } catch (...) {
+        // The player leaves in any case, also when the server cannot be reached.
+    }
+    if (root)
+        co_await root->onLogout();
+}
+
+QCoro::Task<> MainScreenModel::exportData()
+{
+    if (!m_root || !m_root->api())
+        co_return;
+    QPointer self(this);
+    HostBridge &host = m_root->host();
+    const ApiClient api = *m_root->api();
+    setError(QString());
+    try {
+        const JsonNode answer = co_await api.exportData();
+        const QString saved = co_await host.saveDownload(QString::fromLatin1(ExportFileName),
+                                                         answer.toIndentedJson());
+        if (!self)
+            co_return;
+        setNote(u"Deine Daten wurden als %1 gespeichert (Download-Ordner)."_s.arg(saved));
+    } catch (...) {
+        if (self)
+            setError(failureText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> MainScreenModel::deleteAccount()
+{
+    if (!m_root || !m_root->api())
+        co_return;
+    QPointer self(this);
+    QPointer<AppRoot> root = m_root;
+    const ApiClient api = *m_root->api();
+    try {
+        co_await api.deleteAccount();
+    } catch (...) {
+        if (self)
+            setError(failureText(std::current_exception()));
+        co_return;
+    }
+    if (root)
+        co_await root->onLogout();
+}
+
+QCoro::Task<> MainScreenModel::openPage(QString page)
+{
+    const QString address = pageLink(page);
+    if (address.isEmpty() || !m_root)
+        co_return;
+    QPointer self(this);
+    try {
+        co_await openExternal(m_root->host(), address);
+    } catch (...) {
+        if (self)
+            setError(failureText(std::current_exception()));
+    }
+}
+
+void MainScreenModel::perform(Action action)
+{
+    switch (action) {
+    case Action::Sync:
+        detach(sync());
+        break;
+    case Action::ClaimAll:
+        detach(claimAll());
+        break;
+    case Action::ChangeClass:
+        if (m_root)
+            m_root->onChangeClass();
+        break;
+    case Action::Logout:
+        detach(logout());
+        break;
+    case Action::ExportData:
+        detach(exportData());
+        break;
+    case Action::DeleteAccount:
+        detach(deleteAccount());
+        break;
+    case Action::OpenPrivacy:
+        detach(openPage(u"datenschutz.html"_s));
+        break;
+    case Action::OpenTerms:
+        detach(openPage(u"nutzungsbedingungen.html"_s));
+        break;
+    case Action::OpenImprint:
+        detach(openPage(u"impressum.html"_s));
+        break;
+    }
+}
+
+QString MainScreenModel::displayName() const
+{
+    return m_root && m_root->me() ? m_root->me()->displayName : QString();
+}
+
+QString MainScreenModel::accountLine() const
+{
+    if (!m_root || !m_root->me())
+        return {};
+    const Me &me = *m_root->me();
+    QString className = u"keine Klasse"_s;
+    if (m_root->classes()) {
+        for (const ClassDef &def : m_root->classes()->classes) {
+            if (def.id == me.classId) {
+                className = def.name;
+                break;
+            }
+        }
+    }
+    return me.riotId + u" · "_s + className;
+}
+
+QString MainScreenModel::restedText() const
+{
+    const qint64 rested = m_root && m_root->me() ? m_root->me()->restedMatches : 0;
+    return rested == 1 ? u"Pausen-Bonus: 1 Match"_s : u"Pausen-Bonus: %1 Matches"_s.arg(rested);
+}
+
+QString MainScreenModel::syncLabel() const
+{
+    return m_syncing ? u"…"_s : u"Jetzt synchronisieren"_s;
+}
+
+QVariantList MainScreenModel::tabs() const
+{
+    QVariantList list;
+    for (const TabDef &tab : Tabs)
+        list.append(QVariantMap{{u"id"_s, tab.id.toString()}, {u"label"_s, tab.label.toString()}});
+    return list;
+}
+
+void MainScreenModel::selectTab(const QString &tab)
+{
+    const bool known = std::any_of(std::begin(Tabs), std::end(Tabs),
+                                   [&](const TabDef &def) { return def.id == tab; });
+    if (!known || m_currentTab == tab)
+        return;
+    m_currentTab = tab;
+    Q_EMIT currentTabChanged();
+}
+
+void MainScreenModel::setTradeOpen(bool open)
+{
+    if (m_tradeOpen == open)
+        return;
+    m_tradeOpen = open;
+    Q_EMIT tradeOpenChanged();
+}
+
+QString MainScreenModel::tradeToggleLabel() const
+{
+    return m_tradeOpen ? u"Tausch schließen"_s : u"Tauschen (2:1)"_s;
+}
+
+QString MainScreenModel::totalsText() const
+{
+    return Overview::totalsText(m_grantList, m_root ? m_root->essences() : QList<EssenceKind>());
+}
+
+QString MainScreenModel::claimLabel() const
+{
+    return m_claiming ? u"…"_s : u"Alles abholen (%1)"_s.arg(m_grantList.size());
+}
+
+QString MainScreenModel::serverLine() const
+{
+    return u"Server: %1 · App %2"_s.arg(m_root ? m_root->serverUrl() : QString(),
+                                        QString::fromUtf16(BuildSettings::AppVersion));
+}
+
+QString MainScreenModel::pageLink(QStringView page) const
+{
+    return publicPageLink(m_publicUrl, page);
+}
+
+void MainScreenModel::showMe()
+{
+    const Me *me = m_root && m_root->me() ? &*m_root->me() : nullptr;
+    m_lastSyncedText = relativeTime(me ? me->lastSyncedAt : QString(), m_clock->currentDateTime());
+    QList<RecordListModel::Row> cards;
+    if (m_root) {
+        for (const EssenceKind &kind : m_root->essences())
+            cards.append(Overview::essenceCard(kind, me ? me->essences : EssenceAmounts()));
+    }
+    m_essenceCards.replace(std::move(cards));
+    Q_EMIT meChanged();
+}
+
+void MainScreenModel::showGrants(QList<Grant> grants)
+{
+    m_grantList = std::move(grants);
+    const QList<EssenceKind> essences = m_root ? m_root->essences() : QList<EssenceKind>();
+    QList<RecordListModel::Row> cards;
+    cards.reserve(m_grantList.size());
+    for (const Grant &grant : std::as_const(m_grantList))
+        cards.append(Overview::grantCard(grant, essences));
+    m_grants.replace(std::move(cards));
+    Q_EMIT grantsChanged();
+}
+
+void MainScreenModel::setSyncing(bool syncing)
+{
+    if (m_syncing == syncing)
+        return;
+    m_syncing = syncing;
+    Q_EMIT syncingChanged();
+}
+
+void MainScreenModel::setClaiming(bool claiming)
+{
+    if (m_claiming == claiming)
+        return;
+    m_claiming = claiming;
+    Q_EMIT claimingChanged();
+}
+
+void MainScreenModel::setNote(const QString &note)
+{
+    if (m_note == note)
+        return;
+    m_note = note;
+    Q_EMIT noteChanged();
+}
+
+void MainScreenModel::setError(const QString &error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    Q_EMIT errorChanged();
+}

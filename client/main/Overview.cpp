@@ -1,0 +1,121 @@
+#include "Overview.h"
+
+#include "DisplayVocabulary.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace Overview {
+
+QList<QByteArray> grantRoles()
+{
+    return {"modeText", "outcomeText", "good",    "flavour",    "minutesText", "championText",
+            "formText", "rested",      "softCap", "amountText", "essence",     "essenceName"};
+}
+
+QList<QByteArray> essenceRoles()
+{
+    return {"essence", "name", "source", "balanceText"};
+}
+
+RecordListModel::Row essenceCard(const EssenceKind &kind, const EssenceAmounts &balances)
+{
+    return {
+        RecordListModel::keyOf(kind.id),
+        {
+            {u"essence"_s, kind.id},
+            {u"name"_s, kind.name},
+            {u"source"_s, kind.source},
+            {u"balanceText"_s, QString::number(balances.value(kind.id))},
+        },
+    };
+}
+
+qint64 roundHalfUp(double value)
+{
+    return std::isfinite(value) ? qint64(std::floor(value + 0.5)) : 0;
+}
+
+RecordListModel::Row grantCard(const Grant &grant, const QList<EssenceKind> &essences)
+{
+    const GrantBreakdown &match = grant.breakdown;
+    const qint64 formPercent = roundHalfUp(match.formBonus * 100);
+    return {
+        RecordListModel::keyOf(grant.id),
+        {
+            {u"modeText"_s, rewardHeader(match)},
+            {u"outcomeText"_s, outcomeText(match.outcome)},
+            {u"good"_s, isGoodOutcome(match.outcome)},
+            {u"flavour"_s, flavourLine(match)},
+            {u"minutesText"_s, u"%1 Min."_s.arg(roundHalfUp(match.minutes))},
+            {u"championText"_s,
+             match.championName.isEmpty() ? QString() : u"gespielt: "_s + match.championName},
+            // Only a bonus above 0 shows; the chip reads the rounded share.
+            {u"formText"_s, match.formBonus > 0 ? u"Form +%1 %"_s.arg(formPercent) : QString()},
+            {u"rested"_s, match.restedApplied},
+            {u"softCap"_s, match.softCapApplied},
+            {u"amountText"_s, u"+%1"_s.arg(grant.amount)},
+            {u"essence"_s, grant.essence},
+            {u"essenceName"_s, essenceName(grant.essence, essences)},
+        },
+    };
+}
+
+QVariantMap tallestCard(const QList<RecordListModel::Row> &cards)
+{
+    // Text that wraps makes a card tall: the top row, the flavour line and the meta row with
+    // its chips. A chip counts as some text of its own.
+    const auto weight = [](const QVariantMap &card) {
+        const auto length = [&](const char *key) {
+            return card.value(QString::fromLatin1(key)).toString().size();
+        };
+        const auto chip = [&](const char *key) {
+            return card.value(QString::fromLatin1(key)).toBool() ? 14 : 0;
+        };
+        return 2 * (length("modeText") + length("outcomeText")) + length("flavour")
+            + length("minutesText") + length("championText") + length("formText") + 4
+            + chip("rested") + chip("softCap");
+    };
+    // A card with every text empty when there are none, so the view always finds each value.
+    QVariantMap tallest = grantCard(Grant(), {}).values;
+    qsizetype most = -1;
+    for (const RecordListModel::Row &card : cards) {
+        if (const qsizetype w = weight(card.values); w > most) {
+            most = w;
+            tallest = card.values;
+        }
+    }
+    return tallest;
+}
+
+QString totalsText(const QList<Grant> &grants, const QList<EssenceKind> &essences)
+{
+    QList<std::pair<QString, qint64>> totals;
+    for (const Grant &grant : grants) {
+        auto it = std::find_if(totals.begin(), totals.end(),
+                               [&](const auto &total) { return total.first == grant.essence; });
+        if (it == totals.end())
+            totals.append({grant.essence, grant.amount});
+        else
+            it->second += grant.amount;
+    }
+    QStringList items;
+    for (const auto &[essence, total] : std::as_const(totals))
+        items.append(u"%1 %2"_s.arg(total).arg(essenceName(essence, essences)));
+    return u"Bereit zum Abholen: "_s + items.join(u" · "_s);
+}
+
+QString claimNote(const ClaimResult &result)
+{
+    QString note = result.claimed == 1 ? u"1 Belohnung abgeholt."_s
+                                       : u"%1 Belohnungen abgeholt."_s.arg(result.claimed);
+    if (result.xpGained != 0)
+        note += u" +%1 EP für deinen Helden."_s.arg(result.xpGained);
+    return note;
+}
+
+} // namespace Overview

@@ -1,0 +1,163 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantorel.Core
+import Vantorel.Main
+import Vantorel.Theme
+
+// The overview: the main screen's messages, the essence balances with the trade, and the
+// chronicle of pending rewards. It owns nothing; everything lives in the main screen's model.
+ColumnLayout {
+    id: tab
+
+    required property MainScreenModel model
+    // The page that scrolls; the chronicle only builds the cards in sight of it.
+    required property Flickable page
+
+    spacing: 16
+
+    ErrorLine {
+        objectName: "errorLine"
+        Layout.fillWidth: true
+        text: tab.model.error
+    }
+    NoteLine {
+        objectName: "noteLine"
+        Layout.fillWidth: true
+        text: tab.model.note
+    }
+
+    Panel {
+        Layout.fillWidth: true
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 12
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+
+                PixelText {
+                    Layout.fillWidth: true
+                    text: "Essenzen"
+                    color: Theme.accent
+                    font.pixelSize: 12
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                GameButton {
+                    objectName: "tradeToggle"
+                    variant: "secondary"
+                    text: tab.model.tradeToggleLabel
+                    Accessible.role: Accessible.Button
+                    Accessible.checkable: true
+                    Accessible.checked: tab.model.tradeOpen
+                    onClicked: tab.model.tradeOpen = !tab.model.tradeOpen
+                }
+            }
+
+            ResponsiveGrid {
+                Layout.fillWidth: true
+                minColumnWidth: 140
+                columnSpacing: 10
+                rowSpacing: 10
+
+                Repeater {
+                    model: tab.model.essenceCards
+
+                    EssenceCard {}
+                }
+            }
+
+            Loader {
+                Layout.fillWidth: true
+                Layout.topMargin: 0
+                active: tab.model.tradeOpen
+                visible: active
+                sourceComponent: TradeForm {
+                    screen: tab.model
+                }
+            }
+        }
+    }
+
+    Panel {
+        Layout.fillWidth: true
+
+        ColumnLayout {
+            width: parent.width
+            spacing: 12
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+
+                PixelText {
+                    Layout.fillWidth: true
+                    text: "Chronik"
+                    color: Theme.accent
+                    font.pixelSize: 12
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                GameButton {
+                    objectName: "claimAllButton"
+                    visible: chronicle.count > 0
+                    text: tab.model.claimLabel
+                    enabled: !tab.model.claiming
+                    Accessible.name: tab.model.claiming ? "Hole ab …" : text
+                    onClicked: tab.model.perform(MainScreenModel.ClaimAll)
+                }
+            }
+
+            Muted {
+                objectName: "chronicleEmpty"
+                Layout.fillWidth: true
+                visible: chronicle.count === 0
+                text: "Keine neuen Einträge. Nach deinem nächsten Match oder TFT-Spiel erscheinen deine Belohnungen hier – kein Zeitdruck, nichts verfällt."
+            }
+            Muted {
+                objectName: "totalsLine"
+                Layout.fillWidth: true
+                visible: chronicle.count > 0
+                small: true
+                text: tab.model.totalsText
+            }
+
+            PagedGrid {
+                id: chronicle
+
+                objectName: "chronicle"
+                Layout.fillWidth: true
+                page: tab.page
+                model: tab.model.grants
+                minColumnWidth: 300
+                spacing: 12
+                minCellHeight: Math.ceil(tallest.implicitHeight)
+                Accessible.name: "Chronik"
+
+                // Sizes every cell: a card with the longest texts of the current rewards.
+                // Laid out like the others but never drawn or read out.
+                GrantCard {
+                    id: tallest
+
+                    width: chronicle.cellWidth
+                    opacity: 0
+                    entry: tab.model.tallestCard
+                    Accessible.ignored: true
+                }
+
+                delegate: GrantCard {
+                    required property int index
+                    required property var model
+
+                    width: chronicle.cellWidth
+                    height: chronicle.cellHeight
+                    entry: model
+                    onImplicitHeightChanged: chronicle.fit(implicitHeight)
+                    Component.onCompleted: chronicle.fit(implicitHeight)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,80 @@
+import QtQuick
+import Vantorel.Core
+import Vantorel.Main
+import Vantorel.Theme
+
+// The 2:1 essence trade inside the essences panel. All state and every rule live in
+// TradeFormModel; this file only lays out and binds.
+ResponsiveGrid {
+    id: form
+
+    property alias screen: trade.screen
+
+    minColumnWidth: 150
+    columnSpacing: 12
+    rowSpacing: 12
+    alignment: ResponsiveGrid.Bottom
+
+    TradeFormModel {
+        id: trade
+    }
+
+    FieldLabel {
+        label: "Abgeben"
+
+        SelectField {
+            objectName: "sourceField"
+            model: trade.sourceOptions
+            textRole: "text"
+            valueRole: "value"
+            placeholderText: "Sorte wählen"
+            currentIndex: trade.sourceIndex
+            Accessible.name: "Abgeben: " + displayText
+            onActivated: index => trade.source = trade.sourceOptions[index].value
+        }
+    }
+    FieldLabel {
+        label: "Menge"
+
+        NumberField {
+            objectName: "amountField"
+            text: trade.amountText
+            from: 2
+            stepSize: 2
+            to: trade.sourceBalance
+            Accessible.name: "Menge"
+            onTextUpdated: trade.amountText = text
+            onAccepted: trade.submit()
+        }
+    }
+    FieldLabel {
+        label: "Erhalten"
+
+        SelectField {
+            objectName: "targetField"
+            model: trade.targetOptions
+            textRole: "text"
+            valueRole: "value"
+            placeholderText: "Sorte wählen"
+            currentIndex: trade.targetIndex
+            Accessible.name: "Erhalten: " + displayText
+            onActivated: index => trade.target = trade.targetOptions[index].value
+        }
+    }
+    Muted {
+        objectName: "tradePreview"
+        font.pixelSize: 13
+        text: trade.previewText
+    }
+    GameButton {
+        objectName: "tradeButton"
+        text: trade.submitLabel
+        enabled: trade.canSubmit
+        onClicked: trade.submit()
+    }
+    NoteLine {
+        objectName: "tradeMessage"
+        ResponsiveGrid.fullRow: true
+        text: trade.message
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Templates as T
+
+// One button of a tab row. The current one has the accent face, dark text and a near-black
+// border and is announced as the selected page tab; the others sit on the panel colour.
+// Space and Enter both choose it.
+T.AbstractButton {
+    id: control
+
+    property bool current: false
+
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    topPadding: Theme.borderWidth + Theme.buttonPaddingV
+    bottomPadding: Theme.borderWidth + Theme.buttonPaddingV
+    leftPadding: Theme.borderWidth + Theme.buttonPaddingH
+    rightPadding: Theme.borderWidth + Theme.buttonPaddingH
+    focusPolicy: Qt.StrongFocus
+    font.family: Theme.bodyFamily
+    font.pixelSize: Theme.fontSize
+    font.weight: Font.Bold
+    Accessible.role: Accessible.PageTab
+    Accessible.name: text
+    Accessible.selectable: true
+    Accessible.selected: current
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.current ? Theme.goldText : Theme.text
+        lineHeightMode: Text.FixedHeight
+        lineHeight: Theme.linePixels(font.pixelSize, Theme.lineHeight)
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        textFormat: Text.PlainText
+    }
+
+    background: Rectangle {
+        color: control.current ? Theme.accent : Theme.panel
+        border.width: Theme.borderWidth
+        border.color: control.current ? Theme.shadow : Theme.border
+
+        FocusOutline {
+            shown: control.visualFocus
+        }
+        HoverHandler {
+            cursorShape: Qt.PointingHandCursor
+        }
+    }
+}

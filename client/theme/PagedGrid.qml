@@ -1,0 +1,76 @@
+import QtQuick
+import Vantorel.Theme
+
+// A grid of many equal cells inside a page that scrolls as a whole (`page`). It is as tall as
+// all its rows, but only the cells inside the page's viewport exist: an inner view the size
+// of the viewport moves along with the scrolling and shows the rows that are in sight. So a
+// thousand entries cost what the visible ones cost, and a model that changes row by row
+// keeps the page where it is.
+//
+// Columns: as many of at least `minColumnWidth` as fit, sharing the width, `spacing` apart.
+// A delegate takes the grid's `cellWidth` and `cellHeight`; the spacing lies outside it.
+// Cells are at least `minCellHeight` high (a view measures a likely tallest entry for it);
+// a delegate that needs more calls fit(), and every cell grows to match.
+Item {
+    id: holder
+
+    required property Flickable page
+    property alias model: view.model
+    property alias delegate: view.delegate
+    property real minColumnWidth: 300
+    property real spacing: Theme.rowSpacing
+    property real minCellHeight: 100
+    readonly property real cellHeight: Math.max(minCellHeight, grown)
+    property real grown: 0
+
+    function fit(height) {
+        grown = Math.max(grown, Math.ceil(height))
+    }
+    readonly property int columns: ResponsiveGrid.columnsFor(width, minColumnWidth, spacing)
+    readonly property real cellWidth: (width - (columns - 1) * spacing) / columns
+    readonly property int count: view.count
+
+    // The top of the page's viewport in this item's coordinates.
+    property real viewTop: 0
+
+    function follow() {
+        viewTop = page.contentY - holder.mapToItem(page.contentItem, 0, 0).y
+        place()
+    }
+    function place() {
+        view.y = Math.max(0, Math.min(viewTop, height - view.height))
+        view.contentY = view.originY + view.y
+    }
+
+    implicitHeight: {
+        const rows = Math.ceil(view.count / columns)
+        return rows > 0 ? rows * (cellHeight + spacing) - spacing : 0
+    }
+
+    onHeightChanged: follow()
+    onYChanged: follow()
+    Component.onCompleted: follow()
+
+    Connections {
+        target: holder.page
+        function onContentYChanged() { holder.follow() }
+        function onContentHeightChanged() { holder.follow() }
+        function onHeightChanged() { holder.follow() }
+    }
+
+    GridView {
+        id: view
+
+        width: holder.width + holder.spacing
+        height: Math.min(holder.height, holder.page.height)
+        cellWidth: width / holder.columns
+        cellHeight: holder.cellHeight + holder.spacing
+        interactive: false
+        // The page scrolls, not this view; it follows in place().
+        onOriginYChanged: holder.place()
+        onHeightChanged: holder.place()
+        // A screen's worth above and below, so a scroll by a page does not build a whole view.
+        cacheBuffer: Math.max(0, holder.page.height)
+        Accessible.role: Accessible.List
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls.Basic
+
+// A page that scrolls vertically as a whole and keeps the keyboard focus in sight: whenever
+// the focus moves to an item inside it, it scrolls just enough to show that item whole, its
+// focus ring included.
+Flickable {
+    id: page
+
+    function reveal(item) {
+        const room = Theme.focusOffset + Theme.focusWidth + 4
+        const top = item.mapToItem(contentItem, 0, 0).y - room
+        const bottom = top + item.height + 2 * room
+        if (top < contentY)
+            contentY = Math.max(0, top)
+        else if (bottom > contentY + height)
+            contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
+    }
+
+    function contains(item) {
+        for (let it = item; it; it = it.parent) {
+            if (it === contentItem)
+                return true
+        }
+        return false
+    }
+
+    contentWidth: width
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+
+    ScrollIndicator.vertical: ScrollIndicator {}
+
+    Connections {
+        target: page.Window.window
+        function onActiveFocusItemChanged() {
+            const item = page.Window.window.activeFocusItem
+            if (item && page.contains(item))
+                page.reveal(item)
+        }
+    }
+}

@@ -1,0 +1,294 @@
+// The main screen inside the real host and window, driven by keyboard and mouse.
+#include "FakeHostBridge.h"
+#include "Host.h"
+#include "MainScreenModel.h"
+#include "ScriptedHttpServer.h"
+#include "TaskWaiter.h"
+
+#include <QAccessible>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray Player = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW",
+    "classId":"warden","essences":{"eisen":12,"arkan":1}})";
+const QByteArray Catalogue = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter"}]})";
+const QByteArray Kinds = R"({"essences":[{"id":"eisen","name":"Eisen","source":"Top-Lane"},
+    {"id":"arkan","name":"Arkan","source":"Mid-Lane"},{"id":"wild","name":"Wildnis"}]})";
+
+// `count` rewards with ids g{first} … in order.
+QByteArray grants(int first, int count)
+{
+    QJsonArray list;
+    for (int i = first; i < first + count; ++i)
+        list.append(QJsonObject{
+            {u"id"_s, u"g%1"_s.arg(i)},
+            {u"essence"_s, u"eisen"_s},
+            {u"amount"_s, i},
+            {u"breakdown"_s,
+             QJsonObject{{u"mode"_s, u"SR"_s},
+                         {u"minutes"_s, 25},
+                         {u"outcome"_s, QJsonObject{{u"kind"_s, u"winloss"_s}, {u"win"_s, true}}}}},
+        });
+    return QJsonDocument(QJsonObject{{u"grants"_s, list}}).toJson(QJsonDocument::Compact);
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &objectName)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == objectName)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+// Items made from the QML type `typeName` (e.g. "GrantCard") below `root`.
+void collectType(QQuickItem *root, const char *typeName, QList<QQuickItem *> &found)
+{
+    if (QByteArray(root->metaObject()->className()).startsWith(typeName))
+        found.append(root);
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children)
+        collectType(child, typeName, found);
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+struct Running {
+    ScriptedHttpServer server;
+    std::unique_ptr<Host> host;
+    QQuickWindow *window = nullptr;
+    MainScreenModel *model = nullptr;
+
+    QQuickItem *item(const QString &name) const { return findItem(window->contentItem(), name); }
+};
+
+// The host of a player with a class on the main screen of a shown window, with `pending`
+// rewards loaded.
+std::unique_ptr<Running> showMainScreen(const QByteArray &pending, QSize size = {1040, 740})
+{
+    auto running = std::make_unique<Running>();
+    ScriptedHttpServer &server = running->server;
+    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+    server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
+    server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+    server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, pending));
+    server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
+    auto bridge = std::make_unique<FakeHostBridge>();
+    bridge->files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
+    bridge->credential = u"t"_s;
+    running->host = std::make_unique<Host>(std::move(bridge));
+    if (!running->host->start().isEmpty())
+        return nullptr;
+    running->window = running->host->mainWindow();
+    running->window->resize(size);
+    if (!QTest::qWaitForWindowExposed(running->window) || !QTest::qWaitFor([&] {
+            return running->host->appRoot().screen() == AppRoot::Screen::Main
+                && (running->model = running->window->findChild<MainScreenModel *>())
+                && running->server.requests().size() >= 5 && running->item(u"chronicle"_s);
+        }))
+        return nullptr;
+    QTest::qWait(100);
+    return running;
+}
+
+// Presses Tab until `item` has the keyboard focus; false after many presses without it.
+bool tabTo(QQuickWindow *window, QQuickItem *item)
+{
+    for (int presses = 0; presses < 40 && !item->hasActiveFocus(); ++presses)
+        QTest::keyClick(window, Qt::Key_Tab);
+    return item->hasActiveFocus();
+}
+
+} // namespace
+
+class TestMainScreenUi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Host::configureApplication(); }
+
+    void claimAllWithTheMouse()
+    {
+        auto running = showMainScreen(grants(1, 2));
+        QVERIFY(running);
+        QQuickItem *claim = running->item(u"claimAllButton"_s);
+        QVERIFY(claim);
+        QTRY_COMPARE(claim->property("text").toString(), u"Alles abholen (2)"_s);
+        QCOMPARE(running->item(u"totalsLine"_s)->property("text").toString(),
+                 u"Bereit zum Abholen: 3 Eisen"_s);
+        QVERIFY(!running->item(u"chronicleEmpty"_s)->isVisible());
+
+        running->server.rescript("POST", u"/v1/me/grants/claim"_s,
+                                 ScriptedAnswer::json(200, R"({"claimed":2,"xpGained":3})"));
+        running->server.rescript("GET", u"/v1/me/grants"_s,
+                                 ScriptedAnswer::json(200, R"({"grants":[]})"));
+        QTest::mouseClick(running->window, Qt::LeftButton, {}, centreOf(claim));
+        QQuickItem *note = running->item(u"noteLine"_s);
+        QTRY_COMPARE(note->property("text").toString(),
+                     u"2 Belohnungen abgeholt. +3 EP für deinen Helden."_s);
+        QTRY_VERIFY(running->item(u"chronicleEmpty"_s)->isVisible());
+        QVERIFY(!claim->isVisible());
+        QVERIFY(note->isVisible());
+    }
+
+    // Open the trade, choose both sorts with the arrow keys, type the amount and press Enter.
+    void tradeByKeyboard()
+    {
+        auto running = showMainScreen(grants(1, 1));
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        QQuickItem *toggle = running->item(u"tradeToggle"_s);
+        QVERIFY(tabTo(window, toggle));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(running->item(u"sourceField"_s));
+        QCOMPARE(toggle->property("text").toString(), u"Tausch schließen"_s);
+
+        QQuickItem *source = running->item(u"sourceField"_s);
+        QQuickItem *amount = running->item(u"amountField"_s);
+        QQuickItem *target = running->item(u"targetField"_s);
+        QQuickItem *submit = running->item(u"tradeButton"_s);
+        QVERIFY(source && amount && target && submit);
+        QVERIFY(!submit->isEnabled());
+
+        QVERIFY(tabTo(window, source));
+        QTest::keyClick(window, Qt::Key_Down); // Eisen (12)
+        QCOMPARE(source->property("displayText").toString(), u"Eisen (12)"_s);
+        QVERIFY(tabTo(window, amount));
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window, Qt::Key_1);
+        QTest::keyClick(window, Qt::Key_0);
+        QVERIFY(tabTo(window, target));
+        QTest::keyClick(window, Qt::Key_Down); // Arkan, the first after leaving out Eisen
+        QCOMPARE(target->property("displayText").toString(), u"Arkan"_s);
+        QTRY_VERIFY(submit->isEnabled());
+        QCOMPARE(running->item(u"tradePreview"_s)->property("text").toString(),
+                 u"10 → 5 (Kurs 2:1)"_s);
+
+        running->server.rescript(
+            "POST", u"/v1/me/essences/trade"_s,
+            ScriptedAnswer::json(200, R"({"gave":{"eisen":10},"received":{"arkan":5}})"));
+        QVERIFY(tabTo(window, amount));
+        QTest::keyClick(window, Qt::Key_Return);
+        QQuickItem *message = running->item(u"tradeMessage"_s);
+        QTRY_COMPARE(message->property("text").toString(), u"Getauscht: 10 gegen 5."_s);
+        const auto sent
+            = std::find_if(running->server.requests().cbegin(), running->server.requests().cend(),
+                           [](const RecordedRequest &request) {
+                               return request.target == u"/v1/me/essences/trade"_s;
+                           });
+        QVERIFY(sent != running->server.requests().cend());
+        QCOMPARE(QJsonDocument::fromJson(sent->body).object(),
+                 (QJsonObject{{u"from"_s, u"eisen"_s}, {u"to"_s, u"arkan"_s}, {u"amount"_s, 10}}));
+    }
+
+    // Only the cards in sight exist, and a refresh that changes the list keeps the page where
+    // it was, with the cards that stayed.
+    void refreshKeepsTheChronicleInPlace()
+    {
+        auto running = showMainScreen(grants(1, 200));
+        QVERIFY(running);
+        auto *page = qobject_cast<QQuickItem *>(running->item(u"mainPage"_s));
+        QVERIFY(page);
+        QList<QQuickItem *> cards;
+        collectType(running->item(u"chronicle"_s), "GrantCard", cards);
+        QVERIFY2(cards.size() < 60, qPrintable(QString::number(cards.size())));
+
+        // Scroll into the middle of the chronicle.
+        const qreal middle = page->property("contentHeight").toReal() / 2;
+        page->setProperty("contentY", middle);
+        QTest::qWait(100);
+        QList<QQuickItem *> before;
+        collectType(running->item(u"chronicle"_s), "GrantCard", before);
+        QVERIFY(!before.isEmpty());
+
+        // g1 and g2 were claimed elsewhere, g201 is new at the end.
+        running->server.rescript("GET", u"/v1/me/grants"_s,
+                                 ScriptedAnswer::json(200, grants(3, 199)));
+        TaskWaiter::wait(running->model->refresh());
+        QTest::qWait(100);
+        QCOMPARE(running->model->grants()->count(), 199);
+        QCOMPARE(page->property("contentY").toReal(), middle);
+        QList<QQuickItem *> after;
+        collectType(running->item(u"chronicle"_s), "GrantCard", after);
+        int kept = 0;
+        for (QQuickItem *card : std::as_const(before))
+            kept += after.contains(card) ? 1 : 0;
+        QVERIFY2(kept >= before.size() / 2, qPrintable(u"%1 of %2"_s.arg(kept).arg(before.size())));
+    }
+
+    // The tab row is one navigation area; the current tab is the selected page tab, and Space
+    // and Enter both switch.
+    void tabsByKeyboard()
+    {
+        auto running = showMainScreen(grants(1, 1));
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        QQuickItem *row = running->item(u"tabRow"_s);
+        QAccessibleInterface *rowAccess = QAccessible::queryAccessibleInterface(row);
+        QVERIFY(rowAccess);
+        QCOMPARE(rowAccess->role(), QAccessible::PageTabList);
+        QCOMPARE(rowAccess->text(QAccessible::Name), u"Bereiche"_s);
+
+        QQuickItem *overview = running->item(u"tab_overview"_s);
+        QQuickItem *guild = running->item(u"tab_guild"_s);
+        QQuickItem *friends = running->item(u"tab_friends"_s);
+        QVERIFY(QAccessible::queryAccessibleInterface(overview)->state().selected);
+        QVERIFY(!QAccessible::queryAccessibleInterface(guild)->state().selected);
+
+        QVERIFY(tabTo(window, guild));
+        QTest::keyClick(window, Qt::Key_Space);
+        QCOMPARE(running->model->currentTab(), u"guild"_s);
+        QVERIFY(!running->item(u"chronicle"_s));
+        QVERIFY(QAccessible::queryAccessibleInterface(guild)->state().selected);
+        QVERIFY(guild->hasActiveFocus());
+
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QVERIFY(friends->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(running->model->currentTab(), u"friends"_s);
+        QVERIFY(tabTo(window, overview));
+        QTest::keyClick(window, Qt::Key_Enter);
+        QTRY_VERIFY(running->item(u"chronicle"_s));
+    }
+
+    // Every piece of the screen stays inside the smallest window; the page scrolls instead.
+    void fitsTheSmallestWindow()
+    {
+        auto running = showMainScreen(grants(1, 3), {420, 560});
+        QVERIFY(running);
+        auto *page = running->item(u"mainPage"_s);
+        QTRY_VERIFY(page->property("contentHeight").toReal() > page->height());
+        for (const QString &name : {u"displayName"_s, u"syncButton"_s, u"tabRow"_s,
+                                    u"claimAllButton"_s, u"exportButton"_s, u"serverLine"_s}) {
+            QQuickItem *item = running->item(name);
+            QVERIFY2(item, qPrintable(name));
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(box.left() >= 0 && box.right() <= 420, qPrintable(name));
+        }
+        // Tabbing to the footer scrolls it into sight.
+        QQuickItem *exportButton = running->item(u"exportButton"_s);
+        QVERIFY(tabTo(running->window, exportButton));
+        const QRectF box = exportButton->mapRectToScene(
+            QRectF(0, 0, exportButton->width(), exportButton->height()));
+        QVERIFY(box.top() >= 0 && box.bottom() <= 560);
+    }
+};
+
+QTEST_MAIN(TestMainScreenUi)
+#include "tst_mainscreen_ui.moc"
