@@ -9,9 +9,9 @@ Panel {
 
     required property var entry
 
+    // Read as one entry; the parts inside stay silent.
     Accessible.role: Accessible.ListItem
-    Accessible.name: entry.amountText + " " + entry.essenceName + ", " + entry.modeText + ", "
-                     + entry.outcomeText
+    Accessible.name: entry.summary
 
     ColumnLayout {
         width: parent.width
@@ -53,15 +53,18 @@ Panel {
             Chip {
                 visible: card.entry.formText !== ""
                 text: card.entry.formText
+                Accessible.ignored: true
             }
             Chip {
                 visible: card.entry.rested
                 text: "Pausen-Bonus"
+                Accessible.ignored: true
             }
             Chip {
                 visible: card.entry.softCap
                 opacity: 0.7
                 text: "über Tagesdeckel"
+                Accessible.ignored: true
             }
         }
         Row {

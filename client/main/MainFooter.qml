@@ -43,6 +43,8 @@ Column {
         }
         Muted {
             objectName: "serverLine"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             small: true
             wrapMode: Text.WrapAnywhere
             text: footer.model.serverLine
@@ -83,8 +85,11 @@ Column {
     }
 
     Muted {
+        objectName: "legalNotice"
         width: parent.width
         font.pixelSize: 11
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         lineHeight: Theme.linePixels(11, Theme.lineHeight)
         text: "Vantorel isn't endorsed by Riot Games and doesn't reflect the views or opinions of Riot Games or anyone officially involved in producing or managing Riot Games properties. Riot Games, and all associated properties are trademarks or registered trademarks of Riot Games, Inc."
     }

@@ -27,6 +27,8 @@ Panel {
             }
             Muted {
                 objectName: "accountLine"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 text: header.model.accountLine
             }
         }
@@ -48,6 +50,8 @@ Panel {
             }
             Muted {
                 objectName: "lastSynced"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 small: true
                 text: "Zuletzt abgeglichen: " + header.model.lastSyncedText
             }

@@ -11,10 +11,37 @@ using namespace Qt::StringLiterals;
 
 namespace Overview {
 
+namespace {
+
+// The whole card as one sentence for assistive technology, which reads the card as one entry:
+// the reward first, then the match, its facts and its bonuses.
+QString cardSummary(const QVariantMap &card)
+{
+    const auto text
+        = [&](const char *key) { return card.value(QString::fromLatin1(key)).toString(); };
+    QStringList facts{text("minutesText")};
+    for (const char *key : {"championText", "formText"}) {
+        if (!text(key).isEmpty())
+            facts.append(text(key));
+    }
+    if (card.value(u"rested"_s).toBool())
+        facts.append(u"Pausen-Bonus"_s);
+    if (card.value(u"softCap"_s).toBool())
+        facts.append(u"über Tagesdeckel"_s);
+    QStringList parts{text("amountText") + u' ' + text("essenceName")};
+    if (!text("modeText").isEmpty())
+        parts.append(text("modeText"));
+    parts.append(text("outcomeText"));
+    return parts.join(u", "_s) + u". "_s + text("flavour") + u' ' + facts.join(u", "_s);
+}
+
+} // namespace
+
 QList<QByteArray> grantRoles()
 {
-    return {"modeText", "outcomeText", "good",    "flavour",    "minutesText", "championText",
-            "formText", "rested",      "softCap", "amountText", "essence",     "essenceName"};
+    return {"modeText",     "outcomeText", "good",   "flavour", "minutesText",
+            "championText", "formText",    "rested", "softCap", "amountText",
+            "essence",      "essenceName", "summary"};
 }
 
 QList<QByteArray> essenceRoles()
@@ -44,25 +71,24 @@ RecordListModel::Row grantCard(const Grant &grant, const QList<EssenceKind> &ess
 {
     const GrantBreakdown &match = grant.breakdown;
     const qint64 formPercent = roundHalfUp(match.formBonus * 100);
-    return {
-        RecordListModel::keyOf(grant.id),
-        {
-            {u"modeText"_s, rewardHeader(match)},
-            {u"outcomeText"_s, outcomeText(match.outcome)},
-            {u"good"_s, isGoodOutcome(match.outcome)},
-            {u"flavour"_s, flavourLine(match)},
-            {u"minutesText"_s, u"%1 Min."_s.arg(roundHalfUp(match.minutes))},
-            {u"championText"_s,
-             match.championName.isEmpty() ? QString() : u"gespielt: "_s + match.championName},
-            // Only a bonus above 0 shows; the chip reads the rounded share.
-            {u"formText"_s, match.formBonus > 0 ? u"Form +%1 %"_s.arg(formPercent) : QString()},
-            {u"rested"_s, match.restedApplied},
-            {u"softCap"_s, match.softCapApplied},
-            {u"amountText"_s, u"+%1"_s.arg(grant.amount)},
-            {u"essence"_s, grant.essence},
-            {u"essenceName"_s, essenceName(grant.essence, essences)},
-        },
+    QVariantMap values{
+        {u"modeText"_s, rewardHeader(match)},
+        {u"outcomeText"_s, outcomeText(match.outcome)},
+        {u"good"_s, isGoodOutcome(match.outcome)},
+        {u"flavour"_s, flavourLine(match)},
+        {u"minutesText"_s, u"%1 Min."_s.arg(roundHalfUp(match.minutes))},
+        {u"championText"_s,
+         match.championName.isEmpty() ? QString() : u"gespielt: "_s + match.championName},
+        // Only a bonus above 0 shows; the chip reads the rounded share.
+        {u"formText"_s, match.formBonus > 0 ? u"Form +%1 %"_s.arg(formPercent) : QString()},
+        {u"rested"_s, match.restedApplied},
+        {u"softCap"_s, match.softCapApplied},
+        {u"amountText"_s, u"+%1"_s.arg(grant.amount)},
+        {u"essence"_s, grant.essence},
+        {u"essenceName"_s, essenceName(grant.essence, essences)},
     };
+    values.insert(u"summary"_s, cardSummary(values));
+    return {RecordListModel::keyOf(grant.id), values};
 }
 
 QVariantMap tallestCard(const QList<RecordListModel::Row> &cards)

@@ -22,7 +22,8 @@ QList<QByteArray> grantRoles();
 
 // The card of one grant: "modeText", "outcomeText", "good", "flavour", "minutesText",
 // "championText" (empty: no line), "formText" (empty: no chip), "rested", "softCap",
-// "amountText", "essence", "essenceName".
+// "amountText", "essence", "essenceName", and "summary", all of it as one sentence for
+// assistive technology.
 RecordListModel::Row grantCard(const Grant &grant, const QList<EssenceKind> &essences);
 
 // The card of `cards` that is likely the tallest, by the amount of text in the parts that

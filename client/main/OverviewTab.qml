@@ -112,12 +112,16 @@ ColumnLayout {
 
             Muted {
                 objectName: "chronicleEmpty"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 visible: chronicle.count === 0
                 text: "Keine neuen Einträge. Nach deinem nächsten Match oder TFT-Spiel erscheinen deine Belohnungen hier – kein Zeitdruck, nichts verfällt."
             }
             Muted {
                 objectName: "totalsLine"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 Layout.fillWidth: true
                 visible: chronicle.count > 0
                 small: true

@@ -63,6 +63,8 @@ ResponsiveGrid {
     }
     Muted {
         objectName: "tradePreview"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font.pixelSize: 13
         text: trade.previewText
     }

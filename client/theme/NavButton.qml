@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 
 // One button of a tab row. The current one has the accent face, dark text and a near-black
-// border and is announced as the selected page tab; the others sit on the panel colour.
-// Space and Enter both choose it.
+// border and is announced as selected; the others sit on the panel colour. Space and Enter
+// both choose it.
 T.AbstractButton {
     id: control
 
@@ -19,7 +19,6 @@ T.AbstractButton {
     font.family: Theme.bodyFamily
     font.pixelSize: Theme.fontSize
     font.weight: Font.Bold
-    Accessible.role: Accessible.PageTab
     Accessible.name: text
     Accessible.selectable: true
     Accessible.selected: current

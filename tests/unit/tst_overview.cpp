@@ -90,6 +90,11 @@ private Q_SLOTS:
         QTest::newRow("soft cap") << TopWin << u"softCap"_s << QVariant(false);
         QTest::newRow("amount") << TopWin << u"amountText"_s << QVariant(u"+14"_s);
         QTest::newRow("essence name") << TopWin << u"essenceName"_s << QVariant(u"Eisen"_s);
+        QTest::newRow("read as one sentence")
+            << TopWin << u"summary"_s
+            << QVariant(u"+14 Eisen, Summoner's Rift · Top, Sieg. Eine starke Partie – deine "
+                        "Helden spüren den Rückenwind. 24 Min., gespielt: Garen, Form +15 %, "
+                        "Pausen-Bonus"_s);
         QTest::newRow("unknown essence shows its id")
             << QByteArray(R"({"essence":"glut"})") << u"essenceName"_s << QVariant(u"glut"_s);
     }
