@@ -6,6 +6,7 @@
 #include "FakeHostBridge.h"
 #include "Host.h"
 #include "MainScreenModel.h"
+#include "QuickItems.h"
 #include "ScriptedHttpServer.h"
 #include "SetupScreenModel.h"
 #include "TradeFormModel.h"
@@ -173,24 +174,12 @@ void performAndSettle(QQuickWindow *window, SetupScreenModel::Action action)
         std::fprintf(stderr, "the action did not settle\n");
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &name)
-{
-    if (!root || root->objectName() == name)
-        return root;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 // Scrolls the main screen's page so that the item `name` is at the top (or as far as the page
 // goes).
 void scrollMainTo(QQuickWindow *window, const QString &name)
 {
-    QQuickItem *page = findItem(window->contentItem(), u"mainPage"_s);
-    QQuickItem *item = findItem(window->contentItem(), name);
+    QQuickItem *page = QuickItems::find(window->contentItem(), u"mainPage"_s);
+    QQuickItem *item = QuickItems::find(window->contentItem(), name);
     if (!page || !item) {
         std::fprintf(stderr, "%s not found\n", qPrintable(name));
         return;

@@ -1,6 +1,7 @@
 // The class picker inside the real host and window, driven by keyboard and mouse.
 #include "FakeHostBridge.h"
 #include "Host.h"
+#include "QuickItems.h"
 #include "ScriptedHttpServer.h"
 
 #include <QAccessible>
@@ -29,20 +30,6 @@ const QByteArray Catalogue = R"({
 })";
 const QByteArray EssenceKinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
 
-QQuickItem *findItem(QQuickItem *root, const QString &objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 void collect(QQuickItem *root, const QString &prefix, QList<QQuickItem *> &found)
 {
     if (root->objectName().startsWith(prefix))
@@ -50,11 +37,6 @@ void collect(QQuickItem *root, const QString &prefix, QList<QQuickItem *> &found
     const QList<QQuickItem *> children = root->childItems();
     for (QQuickItem *child : children)
         collect(child, prefix, found);
-}
-
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
 bool reportsPressed(QQuickItem *item)
@@ -66,7 +48,7 @@ bool reportsPressed(QQuickItem *item)
 // The focus ring of a card or button: shown for keyboard focus only.
 bool showsFocusRing(QQuickItem *item)
 {
-    QQuickItem *ring = findItem(item, u"focusOutline"_s);
+    QQuickItem *ring = QuickItems::find(item, u"focusOutline"_s);
     return ring && ring->isVisible();
 }
 
@@ -101,7 +83,7 @@ private:
         running->window->resize(size);
         if (!QTest::qWaitForWindowExposed(running->window) || !QTest::qWaitFor([&] {
                 return running->host->appRoot().screen() == AppRoot::Screen::Class
-                    && findItem(running->window->contentItem(), u"classCard:Orakel"_s);
+                    && QuickItems::find(running->window->contentItem(), u"classCard:Orakel"_s);
             }))
             return nullptr;
         server.clearRequests();
@@ -128,11 +110,11 @@ private Q_SLOTS:
         QVERIFY(running);
         QQuickWindow *window = running->window;
         QQuickItem *content = window->contentItem();
-        QQuickItem *warden = findItem(content, u"classCard:Wächter"_s);
-        QQuickItem *mystic = findItem(content, u"classCard:Mystiker"_s);
-        QQuickItem *oracle = findItem(content, u"classCard:Orakel"_s);
-        QQuickItem *confirm = findItem(content, u"confirmClass"_s);
-        QQuickItem *error = findItem(content, u"classPickerError"_s);
+        QQuickItem *warden = QuickItems::find(content, u"classCard:Wächter"_s);
+        QQuickItem *mystic = QuickItems::find(content, u"classCard:Mystiker"_s);
+        QQuickItem *oracle = QuickItems::find(content, u"classCard:Orakel"_s);
+        QQuickItem *confirm = QuickItems::find(content, u"confirmClass"_s);
+        QQuickItem *error = QuickItems::find(content, u"classPickerError"_s);
         QVERIFY(warden && mystic && oracle && confirm && error);
         QCOMPARE(confirm->property("text").toString(), u"Klasse bestätigen"_s);
         QVERIFY(!confirm->isEnabled());
@@ -156,10 +138,10 @@ private Q_SLOTS:
         QVERIFY(oracle->hasActiveFocus());
 
         // A mouse click marks too, without a focus ring; clicking it again keeps it marked.
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(warden));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QuickItems::centreOf(warden));
         QTRY_VERIFY(warden->property("selected").toBool());
         QVERIFY(!showsFocusRing(warden));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(warden));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QuickItems::centreOf(warden));
         QVERIFY(warden->property("selected").toBool());
         QVERIFY(reportsPressed(warden));
         QVERIFY(!oracle->property("selected").toBool());
@@ -169,13 +151,13 @@ private Q_SLOTS:
                                ScriptedAnswer::json(400, R"({"error":"unknown class"})"));
         running->server.script("PUT", u"/v1/me/class"_s, ScriptedAnswer::json(200, "{}"));
         QVERIFY(tabTo(window, confirm));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(confirm));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QuickItems::centreOf(confirm));
         QTRY_COMPARE(error->property("text").toString(), u"Diese Klasse gibt es nicht."_s);
         QVERIFY(error->isVisible());
         QTRY_VERIFY(confirm->isEnabled());
         QCOMPARE(running->host->appRoot().screen(), AppRoot::Screen::Class);
 
-        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(confirm));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QuickItems::centreOf(confirm));
         QTRY_COMPARE(running->host->appRoot().screen(), AppRoot::Screen::Main);
         QCOMPARE(running->host->appRoot().me()->classId, QJsonValue(u"warden"_s));
         // The two saves; the main screen that follows asks for its own data.
@@ -200,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(window->size(), QSize(420, 560));
         QQuickItem *content = window->contentItem();
         // The page scrolls, and only vertically (once the grids have been laid out).
-        QQuickItem *page = findItem(content, u"classPickerPage"_s);
+        QQuickItem *page = QuickItems::find(content, u"classPickerPage"_s);
         QVERIFY(page);
         QTRY_VERIFY(page->property("contentHeight").toReal() > page->height());
         QCOMPARE(page->property("contentWidth").toReal(), page->width());
@@ -209,7 +191,7 @@ private Q_SLOTS:
         collect(content, u"classCard:"_s, items);
         QCOMPARE(items.size(), 3);
         for (const QString &name : {u"classPickerTitle"_s, u"confirmClass"_s})
-            items.append(findItem(content, name));
+            items.append(QuickItems::find(content, name));
         for (QQuickItem *item : std::as_const(items)) {
             QVERIFY(item);
             const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -217,10 +199,10 @@ private Q_SLOTS:
                      qPrintable(item->objectName()));
         }
         // The footer stays at the bottom edge while the page scrolls.
-        QQuickItem *footer = findItem(content, u"classPickerFooter"_s);
+        QQuickItem *footer = QuickItems::find(content, u"classPickerFooter"_s);
         QVERIFY(footer);
         QCOMPARE(footer->mapToScene(QPointF(0, footer->height())).y(), qreal(window->height()));
-        QQuickItem *last = findItem(content, u"classCard:Orakel"_s);
+        QQuickItem *last = QuickItems::find(content, u"classCard:Orakel"_s);
         QVERIFY(tabTo(window, last));
         QVERIFY(page->property("contentY").toReal() > 0);
         QCOMPARE(footer->mapToScene(QPointF(0, footer->height())).y(), qreal(window->height()));

@@ -2,6 +2,7 @@
 #include "FakeHostBridge.h"
 #include "Host.h"
 #include "MainScreenModel.h"
+#include "QuickItems.h"
 #include "ScriptedHttpServer.h"
 #include "TaskWaiter.h"
 
@@ -39,20 +40,6 @@ QByteArray grants(int first, int count)
     return QJsonDocument(QJsonObject{{u"grants"_s, list}}).toJson(QJsonDocument::Compact);
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &objectName)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == objectName)
-        return root;
-    const QList<QQuickItem *> children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
 // Items made from the QML type `typeName` (e.g. "GrantCard") below `root`.
 void collectType(QQuickItem *root, const char *typeName, QList<QQuickItem *> &found)
 {
@@ -63,18 +50,16 @@ void collectType(QQuickItem *root, const char *typeName, QList<QQuickItem *> &fo
         collectType(child, typeName, found);
 }
 
-QPoint centreOf(QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 struct Running {
     ScriptedHttpServer server;
     std::unique_ptr<Host> host;
     QQuickWindow *window = nullptr;
     MainScreenModel *model = nullptr;
 
-    QQuickItem *item(const QString &name) const { return findItem(window->contentItem(), name); }
+    QQuickItem *item(const QString &name) const
+    {
+        return QuickItems::find(window->contentItem(), name);
+    }
 };
 
 // The host of a player with a class on the main screen of a shown window, with `pending`
@@ -138,7 +123,7 @@ private Q_SLOTS:
                                  ScriptedAnswer::json(200, R"({"claimed":2,"xpGained":3})"));
         running->server.rescript("GET", u"/v1/me/grants"_s,
                                  ScriptedAnswer::json(200, R"({"grants":[]})"));
-        QTest::mouseClick(running->window, Qt::LeftButton, {}, centreOf(claim));
+        QTest::mouseClick(running->window, Qt::LeftButton, {}, QuickItems::centreOf(claim));
         QQuickItem *note = running->item(u"noteLine"_s);
         QTRY_COMPARE(note->property("text").toString(),
                      u"2 Belohnungen abgeholt. +3 EP für deinen Helden."_s);

@@ -1,6 +1,8 @@
 // The theme's controls and the shared widgets, loaded from the compiled-in QML modules and
 // driven offscreen with real mouse and keyboard events.
 
+#include "QuickItems.h"
+
 #include <QAccessible>
 #include <QColor>
 #include <QFont>
@@ -78,11 +80,6 @@ private:
     QQuickWindow m_window;
     std::unique_ptr<QQuickItem> m_root;
 };
-
-QPoint centreOf(const QQuickItem *item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
 
 QColor colorOf(const QObject *object, const char *property = "color")
 {
@@ -333,10 +330,10 @@ private Q_SLOTS:
         QCOMPARE(shadow->property("offset").toInt(), 3);
         QCOMPARE(button->opacity(), 1.0);
 
-        QTest::mousePress(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QTest::mousePress(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(button));
         QCOMPARE(faceOffset(), QPointF(2, 2));
         QCOMPARE(shadow->property("offset").toInt(), 1);
-        QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(button));
         QCOMPARE(faceOffset(), QPointF(0, 0));
         QCOMPARE(shadow->property("offset").toInt(), 3);
 
@@ -566,7 +563,7 @@ private Q_SLOTS:
         QCOMPARE(colorOf(faceItem), face);
         QCOMPARE(colorOf(faceItem->property("border").value<QObject *>()), edge);
 
-        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(button));
         QCOMPARE(button->property("confirms").toInt(), 0);
         QCOMPARE(button->property("text").toString(), u"Wirklich?"_s);
         // Armed: bad colour with dark text, whatever the variant.
@@ -574,7 +571,7 @@ private Q_SLOTS:
         QCOMPARE(colorOf(button->property("contentItem").value<QQuickItem *>()),
                  QColor(u"#1a1424"_s));
 
-        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(button));
         QCOMPARE(button->property("confirms").toInt(), 1);
         QCOMPARE(button->property("text").toString(), u"Entfernen"_s);
         QCOMPARE(colorOf(faceItem), face);
@@ -586,14 +583,14 @@ private Q_SLOTS:
         QVERIFY(scene.load(confirmButton("danger", 200)));
         QQuickItem *button = scene.item(u"confirm"_s);
 
-        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(button));
         QVERIFY(button->property("armed").toBool());
         button->setProperty("disabled", true);
         QVERIFY(button->property("armed").toBool());
         QCOMPARE(button->property("text").toString(), u"Wirklich?"_s);
 
         // A disabled button takes no click; its arming still runs out.
-        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(button));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(button));
         QCOMPARE(button->property("confirms").toInt(), 0);
         QTRY_VERIFY(!button->property("armed").toBool());
         QCOMPARE(button->property("text").toString(), u"Entfernen"_s);
@@ -626,7 +623,7 @@ private Q_SLOTS:
         scene.window()->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(scene.window()));
 
-        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(item));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(item));
         // A select list opens on the click; close it to leave the focus on the control.
         QTest::keyClick(scene.window(), Qt::Key_Escape);
         QTRY_VERIFY(item->hasActiveFocus());
@@ -715,9 +712,9 @@ private Q_SLOTS:
                                       Q_ARG(int, index));
             return delegate;
         };
-        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(entry(1)));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(entry(1)));
         QCOMPARE(current(), 0);
-        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, centreOf(entry(2)));
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(entry(2)));
         QCOMPARE(current(), 2);
         QCOMPARE(select->property("currentValue").toString(), u"wild"_s);
         QCOMPARE(select->property("activations").toInt(), 1);
