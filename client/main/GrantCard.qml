@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Vantorel.Theme
 
 // One pending reward: the match, its outcome, a line of flavour, the match facts and the
@@ -13,32 +12,39 @@ Panel {
     Accessible.role: Accessible.ListItem
     Accessible.name: entry.summary
 
-    ColumnLayout {
+    // A column from the top: the card is often taller than its content (all cells of the
+    // chronicle share the tallest card's height), and nothing may stretch into that space.
+    Column {
         width: parent.width
         spacing: 8
 
-        RowLayout {
-            Layout.fillWidth: true
-            spacing: 8
+        Item {
+            width: parent.width
+            height: Math.max(mode.implicitHeight, outcome.implicitHeight)
 
             BodyText {
-                Layout.fillWidth: true
+                id: mode
+
+                width: parent.width - outcome.implicitWidth - 8
                 text: card.entry.modeText
                 font.weight: Font.DemiBold
             }
             BodyText {
+                id: outcome
+
+                anchors.right: parent.right
                 text: card.entry.outcomeText
                 font.weight: Font.DemiBold
                 color: card.entry.good ? Theme.good : Theme.muted
             }
         }
         Muted {
-            Layout.fillWidth: true
+            width: parent.width
             text: card.entry.flavour
             font.italic: true
         }
         FlexRow {
-            Layout.fillWidth: true
+            width: parent.width
             spacing: 8
 
             BodyText {

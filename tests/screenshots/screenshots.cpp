@@ -140,6 +140,8 @@ struct Scenario {
     std::function<void(Stage &)> prepare;
     // What the user does on the shown screen before the picture is taken.
     std::function<void(QQuickWindow *)> act = {};
+    // What is done again at each window size before its picture (scrolling, say).
+    std::function<void(QQuickWindow *)> frame = {};
 };
 
 // The setup screen's model, to walk through its steps as the buttons would.
@@ -247,9 +249,15 @@ const QList<Scenario> &scenarios()
              stage.answerSession(PlayerWithoutClass);
          }},
         {u"main"_s, AppRoot::Screen::Main, [](Stage &stage) { stage.answerMain(Grants); }},
-        {u"main-chronicle"_s, AppRoot::Screen::Main, [](Stage &stage) { stage.answerMain(Grants); },
+        {u"main-chronicle"_s,
+         AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerMain(Grants); },
+         {},
          [](QQuickWindow *window) { scrollMainTo(window, u"totalsLine"_s); }},
-        {u"main-footer"_s, AppRoot::Screen::Main, [](Stage &stage) { stage.answerMain(Grants); },
+        {u"main-footer"_s,
+         AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerMain(Grants); },
+         {},
          [](QQuickWindow *window) { scrollMainTo(window, u"serverLine"_s); }},
         {u"main-empty"_s, AppRoot::Screen::Main,
          [](Stage &stage) { stage.answerMain(R"({"grants":[]})"); }},
@@ -284,12 +292,17 @@ bool save(QQuickWindow *window, const QString &folder, const QString &name)
     return saved;
 }
 
-bool render(QQuickWindow *window, const QString &folder, const QString &name)
+bool render(QQuickWindow *window, const QString &folder, const QString &name,
+            const std::function<void(QQuickWindow *)> &frame)
 {
     bool ok = true;
     for (const QSize &size : Sizes) {
         window->resize(size);
         QTest::qWait(150); // layouts settle over a few frames
+        if (frame) {
+            frame(window);
+            QTest::qWait(150);
+        }
         ok = save(window, folder, name) && ok;
     }
     return ok;
@@ -315,7 +328,7 @@ bool renderScenario(const Scenario &scenario, const QString &folder)
         scenario.act(app.mainWindow());
         QTest::qWait(300);
     }
-    return render(app.mainWindow(), folder, scenario.name);
+    return render(app.mainWindow(), folder, scenario.name, scenario.frame);
 }
 
 bool renderThemeSample(const QString &folder)
