@@ -20,6 +20,7 @@ TradeFormModel::TradeFormModel(QObject *parent)
     : QObject(parent)
 {
     connect(this, &TradeFormModel::busyChanged, this, &TradeFormModel::formChanged);
+    connect(this, &TradeFormModel::optionsChanged, this, &TradeFormModel::formChanged);
 }
 
 void TradeFormModel::setScreen(MainScreenModel *screen)
@@ -31,9 +32,9 @@ void TradeFormModel::setScreen(MainScreenModel *screen)
     m_screen = screen;
     // New balances come with every new player record.
     if (m_screen)
-        connect(m_screen, &MainScreenModel::meChanged, this, &TradeFormModel::formChanged);
+        connect(m_screen, &MainScreenModel::meChanged, this, &TradeFormModel::optionsChanged);
     Q_EMIT screenChanged();
-    Q_EMIT formChanged();
+    Q_EMIT optionsChanged();
 }
 
 void TradeFormModel::setSource(const QString &source)
@@ -41,7 +42,7 @@ void TradeFormModel::setSource(const QString &source)
     if (m_source == source)
         return;
     m_source = source;
-    Q_EMIT formChanged();
+    Q_EMIT optionsChanged();
 }
 
 void TradeFormModel::setTarget(const QString &target)

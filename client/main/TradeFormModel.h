@@ -29,9 +29,9 @@ class TradeFormModel : public QObject
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
     // [{value, text, enabled}] for the select lists, and the index of the chosen entry (-1:
     // none, or the chosen target is not offered because it is the source).
-    Q_PROPERTY(QVariantList sourceOptions READ sourceOptions NOTIFY formChanged)
+    Q_PROPERTY(QVariantList sourceOptions READ sourceOptions NOTIFY optionsChanged)
     Q_PROPERTY(int sourceIndex READ sourceIndex NOTIFY formChanged)
-    Q_PROPERTY(QVariantList targetOptions READ targetOptions NOTIFY formChanged)
+    Q_PROPERTY(QVariantList targetOptions READ targetOptions NOTIFY optionsChanged)
     Q_PROPERTY(int targetIndex READ targetIndex NOTIFY formChanged)
     Q_PROPERTY(qint64 sourceBalance READ sourceBalance NOTIFY formChanged)
     Q_PROPERTY(bool valid READ valid NOTIFY formChanged)
@@ -73,6 +73,9 @@ public:
 Q_SIGNALS:
     void screenChanged();
     void formChanged();
+    // The entries of the select lists changed (a new source, new balances); typing an amount
+    // leaves them alone, so the lists are not rebuilt on every key.
+    void optionsChanged();
     void busyChanged();
     void messageChanged();
 
