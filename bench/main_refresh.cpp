@@ -1,0 +1,265 @@
+// Refresh to frame on the main screen: the real host and window (offscreen, software
+// rendering) against a scripted server; the time from MainScreenModel::refresh() to the first
+// frame swapped after the model took the new rewards, with 10 and with 1000 of them. Each
+// refresh adds or removes the newest reward, so every one really changes the chronicle.
+//
+// The model's refresh loop runs on the real clock and refreshes on its own only after a
+// minute; the whole run stays well below that, and a stray request spoils the run.
+#include "Detached.h"
+#include "FakeHostBridge.h"
+#include "Host.h"
+#include "MainScreenModel.h"
+#include "ScriptedHttpServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray Player = R"({"id":"p14","displayName":"Lumen","riotId":"Lumen#EUW",
+    "classId":"waechter","restedMatches":3,"lastSyncedAt":"2025-06-01T11:58:00Z",
+    "essences":{"eisen":120,"wild":40,"arkan":75,"fokus":10,"schutz":0,"chaos":33,"taktik":8}})";
+const QByteArray Catalogue = R"({"archetypes":[{"id":"kaempfer","name":"Kämpfer"}],
+    "classes":[{"id":"waechter","name":"Wächter","archetype":"kaempfer","position":"front"}]})";
+const QByteArray Kinds = R"({"essences":[
+    {"id":"eisen","name":"Eisen","source":"Matches auf der Top-Lane"},
+    {"id":"wild","name":"Wildnis","source":"Matches im Dschungel"},
+    {"id":"arkan","name":"Arkan","source":"Matches auf der Mid-Lane"},
+    {"id":"fokus","name":"Fokus","source":"Matches auf der Bot-Lane"},
+    {"id":"schutz","name":"Schutz","source":"Matches als Support"},
+    {"id":"chaos","name":"Chaos","source":"ARAM, Arena und andere Modi"},
+    {"id":"taktik","name":"Taktik","source":"TFT-Runden"}]})";
+
+// The rewards g{first} … g{first + count - 1}, a mix of the matches the server hands out.
+QByteArray grantsJson(int first, int count)
+{
+    static const struct {
+        const char16_t *essence, *game, *mode, *role, *champion;
+    } matches[] = {
+        {u"eisen", u"lol", u"SR", u"TOP", u"Garen"},
+        {u"wild", u"lol", u"SR", u"JUNGLE", u"Lee Sin"},
+        {u"arkan", u"lol", u"SR", u"MIDDLE", u"Ahri"},
+        {u"fokus", u"lol", u"SR", u"BOTTOM", u"Jinx"},
+        {u"schutz", u"lol", u"SR", u"UTILITY", u"Lulu"},
+        {u"chaos", u"lol", u"ARAM", u"", u"Sona"},
+        {u"taktik", u"tft", u"TFT", u"", u""},
+    };
+    QJsonArray list;
+    for (int i = first; i < first + count; ++i) {
+        const auto &match = matches[i % std::size(matches)];
+        const bool tft = QStringView(match.game) == u"tft";
+        QJsonObject breakdown{
+            {u"game"_s, QString::fromUtf16(match.game)},
+            {u"mode"_s, QString::fromUtf16(match.mode)},
+            {u"minutes"_s, 20 + i % 17},
+            {u"formBonus"_s, (i % 6) * 0.05},
+            {u"restedApplied"_s, i % 5 == 0},
+            {u"softCapApplied"_s, i % 11 == 0},
+            {u"outcome"_s,
+             tft ? QJsonObject{{u"kind"_s, u"placement"_s}, {u"placement"_s, 1 + i % 8}}
+                 : QJsonObject{{u"kind"_s, u"winloss"_s}, {u"win"_s, i % 3 != 0}}},
+        };
+        if (*match.role)
+            breakdown.insert(u"role"_s, QString::fromUtf16(match.role));
+        if (*match.champion)
+            breakdown.insert(u"championName"_s, QString::fromUtf16(match.champion));
+        list.append(QJsonObject{
+            {u"id"_s, u"g%1"_s.arg(i)},
+            {u"essence"_s, QString::fromUtf16(match.essence)},
+            {u"amount"_s, 11 + i % 23},
+            {u"breakdown"_s, breakdown},
+            {u"arrivedAt"_s, u"2025-06-01T11:%1:00Z"_s.arg(i % 60, 2, 10, QChar(u'0'))},
+        });
+    }
+    return QJsonDocument(QJsonObject{{u"grants"_s, list}}).toJson(QJsonDocument::Compact);
+}
+
+// Runs the event loop until `done` holds, looking every millisecond; false after `limitMs`.
+bool spinUntil(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || timer.hasExpired(limitMs))
+            loop.quit();
+    });
+    poll.start(1);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+void spinFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One refresh, in milliseconds from refresh(): until the model has taken the new rewards
+// (answers, reading, the chronicle's rows and what depends on them), and until the frame that
+// shows them has been swapped.
+struct Timing {
+    double applied = 0;
+    double frame = 0;
+};
+
+double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+class RefreshBench
+{
+public:
+    RefreshBench(Host &host, ScriptedHttpServer &server, MainScreenModel &model)
+        : m_window(host.mainWindow())
+        , m_server(server)
+        , m_model(model)
+    {
+        m_clock.start();
+    }
+
+    // None when no frame showed the rewards or another request got in the way.
+    std::optional<Timing> refresh(const QByteArray &grants)
+    {
+        m_server.rescript("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, grants));
+        const qsizetype requestsBefore = m_server.requests().size();
+        qint64 appliedAt = -1;
+        bool shown = false;
+        qint64 swappedAt = -1;
+        QEventLoop loop;
+        const QList<QMetaObject::Connection> connections{
+            // Qt tells QML first, so this runs once the view's bindings have taken the change.
+            QObject::connect(&m_model, &MainScreenModel::grantsChanged, &loop,
+                             [&] { appliedAt = m_clock.nsecsElapsed(); }),
+            // Software rendering draws on this thread, so both come in order, right here.
+            QObject::connect(
+                m_window, &QQuickWindow::afterAnimating, &loop,
+                [&] { shown = shown || appliedAt >= 0; }, Qt::DirectConnection),
+            QObject::connect(
+                m_window, &QQuickWindow::frameSwapped, &loop,
+                [&] {
+                    if (shown && swappedAt < 0) {
+                        swappedAt = m_clock.nsecsElapsed();
+                        loop.quit();
+                    }
+                },
+                Qt::DirectConnection),
+        };
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+
+        const qint64 start = m_clock.nsecsElapsed();
+        detach(m_model.refresh());
+        loop.exec();
+        for (const auto &connection : connections)
+            QObject::disconnect(connection);
+        // Anything still due (a second frame, the answers' clean-up) settles before the next.
+        spinFor(30);
+        if (swappedAt < 0 || m_server.requests().size() - requestsBefore != 2)
+            return std::nullopt;
+        return Timing{double(appliedAt - start) / 1e6, double(swappedAt - start) / 1e6};
+    }
+
+    // Medians over `repeat` refreshes after a few unmeasured ones, alternating between `count`
+    // rewards and one fewer.
+    std::optional<Timing> median(int count, int repeat)
+    {
+        const QByteArray all = grantsJson(1, count);
+        const QByteArray newestGone = grantsJson(2, count - 1);
+        QList<double> applied;
+        QList<double> frame;
+        for (int i = 0; i < repeat + 3; ++i) {
+            // Starts with the shorter list, so the first refresh changes something too.
+            const auto timing = refresh(i % 2 ? all : newestGone);
+            if (!timing)
+                return std::nullopt;
+            if (i >= 3) {
+                applied.append(timing->applied);
+                frame.append(timing->frame);
+            }
+        }
+        return Timing{medianOf(applied), medianOf(frame)};
+    }
+
+private:
+    QQuickWindow *m_window;
+    ScriptedHttpServer &m_server;
+    MainScreenModel &m_model;
+    QElapsedTimer m_clock;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Drawn on this thread without a GPU, the same on every machine.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QApplication app(argc, argv);
+    Host::configureApplication();
+    const int repeat = std::max(1, QCoreApplication::arguments().value(1, u"15"_s).toInt());
+
+    ScriptedHttpServer server;
+    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+    server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
+    server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+    server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, grantsJson(1, 10)));
+    server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
+    auto bridge = std::make_unique<FakeHostBridge>();
+    bridge->files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
+    bridge->credential = u"bench-token"_s;
+    Host host(std::move(bridge));
+    if (!host.start().isEmpty())
+        return 1;
+
+    MainScreenModel *model = nullptr;
+    const bool onMainScreen = spinUntil(
+        [&] {
+            return host.appRoot().screen() == AppRoot::Screen::Main
+                && (model = host.mainWindow()->findChild<MainScreenModel *>())
+                && model->grantList().size() == 10;
+        },
+        10000);
+    if (!onMainScreen) {
+        std::fprintf(stderr, "main_refresh: the main screen did not come up\n");
+        return 1;
+    }
+    spinFor(300);
+
+    RefreshBench bench(host, server, *model);
+    const auto few = bench.median(10, repeat);
+    const auto many = bench.median(1000, repeat);
+    if (!few || !many) {
+        std::fprintf(stderr, "main_refresh: a refresh brought no frame or stray requests\n");
+        return 1;
+    }
+    std::printf("Main screen refresh to frame, median of %d refreshes (offscreen, software "
+                "rendering)\n",
+                repeat);
+    std::printf("%-28s %12s %12s\n", "rewards in the chronicle", "to frame", "(applied)");
+    std::printf("%-28s %9.1f ms %9.1f ms\n", "10", few->frame, few->applied);
+    std::printf("%-28s %9.1f ms %9.1f ms\n", "1000", many->frame, many->applied);
+    std::printf("%-28s %11.2fx %11.2fx\n", "ratio 1000 / 10", many->frame / few->frame,
+                many->applied / few->applied);
+    std::printf("(applied: from refresh() until the model and the view's bindings hold the "
+                "new rewards)\n");
+    return 0;
+}
