@@ -29,6 +29,9 @@ RecordListModel::RecordListModel(QList<QByteArray> roleNames, QObject *parent)
     : QAbstractListModel(parent)
     , m_roleNames(std::move(roleNames))
 {
+    m_roleKeys.reserve(m_roleNames.size());
+    for (const QByteArray &name : std::as_const(m_roleNames))
+        m_roleKeys.append(QString::fromLatin1(name));
 }
 
 QString RecordListModel::keyOf(const QJsonValue &id)
@@ -105,7 +108,7 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
         || name < 0 || name >= m_roleNames.size())
         return {};
-    return m_rows.at(index.row()).values.value(QString::fromLatin1(m_roleNames.at(name)));
+    return m_rows.at(index.row()).values.value(m_roleKeys.at(name));
 }
 
 QHash<int, QByteArray> RecordListModel::roleNames() const
@@ -120,9 +123,8 @@ void RecordListModel::update(int row, const QVariantMap &values)
 {
     QVariantMap &current = m_rows[row].values;
     QList<int> changed;
-    for (int i = 0; i < m_roleNames.size(); ++i) {
-        const QString name = QString::fromLatin1(m_roleNames.at(i));
-        if (current.value(name) != values.value(name))
+    for (int i = 0; i < m_roleKeys.size(); ++i) {
+        if (current.value(m_roleKeys.at(i)) != values.value(m_roleKeys.at(i)))
             changed.append(FirstRole + i);
     }
     if (changed.isEmpty())

@@ -52,5 +52,6 @@ private:
     int find(const QString &key, int from) const;
 
     QList<QByteArray> m_roleNames;
+    QList<QString> m_roleKeys; // the same names, as the keys of Row::values
     QList<Row> m_rows;
 };
