@@ -231,8 +231,8 @@ QByteArray JsonNode::toIndentedJson() const
 
 void JsonNode::writeIndented(QByteArray &out, int depth) const
 {
-    const QByteArray inner((depth + 1) * 2, ' ');
-    const QByteArray closing(depth * 2, ' ');
+    const QByteArray inner(qsizetype(depth + 1) * 2, ' ');
+    const QByteArray closing(qsizetype(depth) * 2, ' ');
     if (m_value.isObject()) {
         const QStringList names = keys();
         if (names.isEmpty()) {

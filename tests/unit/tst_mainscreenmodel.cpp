@@ -203,7 +203,7 @@ void TestMainScreenModel::refreshAppliesBothOrNothing()
 
     f.server.rescript("GET", u"/v1/me"_s, me);
     f.server.rescript("GET", u"/v1/me/grants"_s, grants);
-    const int before = f.server.requests().size();
+    const qsizetype before = f.server.requests().size();
     TaskWaiter::wait(f.model->refresh());
 
     // Both went out, whatever the first answer was.
@@ -298,7 +298,7 @@ void TestMainScreenModel::hiddenWindowSendsNothing()
     Fixture f;
     QVERIFY(f.start());
     f.root->setWindowVisible(false);
-    const int before = f.server.requests().size();
+    const qsizetype before = f.server.requests().size();
     QVERIFY(f.passTo(600s, {}));
     QCOMPARE(f.server.requests().size(), before);
 

@@ -154,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(f.form.canSubmit(), preview != Generic);
 
         // Nothing invalid is ever sent.
-        const int before = f.server.requests().size();
+        const qsizetype before = f.server.requests().size();
         TaskWaiter::wait(f.form.trade());
         if (preview == Generic)
             QCOMPARE(f.server.requests().size(), before);
@@ -202,7 +202,7 @@ private Q_SLOTS:
         f.form.setSource(u"eisen"_s);
         f.form.setTarget(u"wild"_s);
         f.form.setAmountText(u"4"_s);
-        const int refreshesBefore = f.server.requests().size();
+        const qsizetype refreshesBefore = f.server.requests().size();
         TaskWaiter::wait(f.form.trade());
         QCOMPARE(f.form.message(), ApiError(u"insufficient_essence"_s, 400).message());
         QCOMPARE(f.server.requests().size(), refreshesBefore + 1); // no refresh
