@@ -21,18 +21,18 @@ Item {
     property real spacing: Theme.rowSpacing
     property real minCellHeight: 100
     readonly property real cellHeight: Math.max(minCellHeight, grown)
-    property real grown: 0
-
-    function fit(height) {
-        grown = Math.max(grown, Math.ceil(height))
-    }
     readonly property int columns: ResponsiveGrid.columnsFor(width, minColumnWidth, spacing)
     readonly property real cellWidth: (width - (columns - 1) * spacing) / columns
     readonly property int count: view.count
 
+    // The tallest cell that a delegate asked for; cells never shrink below it.
+    property real grown: 0
     // The top of the page's viewport in this item's coordinates.
     property real viewTop: 0
 
+    function fit(height) {
+        grown = Math.max(grown, Math.ceil(height))
+    }
     function follow() {
         viewTop = page.contentY - holder.mapToItem(page.contentItem, 0, 0).y
         place()
