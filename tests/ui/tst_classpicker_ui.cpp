@@ -1,8 +1,5 @@
 // The class picker inside the real host and window, driven by keyboard and mouse.
-#include "FakeHostBridge.h"
-#include "Host.h"
-#include "QuickItems.h"
-#include "ScriptedHttpServer.h"
+#include "RunningHost.h"
 
 #include <QAccessible>
 #include <QJsonDocument>
@@ -59,46 +56,21 @@ class TestClassPickerUi : public QObject
     Q_OBJECT
 
 private:
-    struct Running {
-        ScriptedHttpServer server;
-        std::unique_ptr<Host> host;
-        QQuickWindow *window = nullptr;
-    };
-
     // The host of a player without class, on the class picker of a shown window.
-    static std::unique_ptr<Running> showClassPicker(QSize size)
+    static std::unique_ptr<RunningHost> showClassPicker(QSize size)
     {
-        auto running = std::make_unique<Running>();
+        auto running = std::make_unique<RunningHost>();
         ScriptedHttpServer &server = running->server;
         server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, PlayerWithoutClass));
         server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
         server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, EssenceKinds));
-        auto bridge = std::make_unique<FakeHostBridge>();
-        bridge->files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
-        bridge->credential = u"t"_s;
-        running->host = std::make_unique<Host>(std::move(bridge));
-        if (!running->host->start().isEmpty())
-            return nullptr;
-        running->window = running->host->mainWindow();
-        running->window->resize(size);
-        if (!QTest::qWaitForWindowExposed(running->window) || !QTest::qWaitFor([&] {
+        if (!running->start(size) || !QTest::qWaitFor([&] {
                 return running->host->appRoot().screen() == AppRoot::Screen::Class
-                    && QuickItems::find(running->window->contentItem(), u"classCard:Orakel"_s);
+                    && running->item(u"classCard:Orakel"_s);
             }))
             return nullptr;
         server.clearRequests();
         return running;
-    }
-
-    // Presses Tab until `item` has the keyboard focus; false after a full round without it.
-    static bool tabTo(QQuickWindow *window, QQuickItem *item)
-    {
-        for (int presses = 0; presses < 20; ++presses) {
-            if (item->hasActiveFocus())
-                return true;
-            QTest::keyClick(window, Qt::Key_Tab);
-        }
-        return item->hasActiveFocus();
     }
 
 private Q_SLOTS:

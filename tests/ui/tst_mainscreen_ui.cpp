@@ -1,9 +1,6 @@
 // The main screen inside the real host and window, driven by keyboard and mouse.
-#include "FakeHostBridge.h"
-#include "Host.h"
 #include "MainScreenModel.h"
-#include "QuickItems.h"
-#include "ScriptedHttpServer.h"
+#include "RunningHost.h"
 #include "TaskWaiter.h"
 
 #include <QAccessible>
@@ -50,40 +47,19 @@ void collectType(QQuickItem *root, const char *typeName, QList<QQuickItem *> &fo
         collectType(child, typeName, found);
 }
 
-struct Running {
-    ScriptedHttpServer server;
-    std::unique_ptr<Host> host;
-    QQuickWindow *window = nullptr;
-    MainScreenModel *model = nullptr;
-
-    QQuickItem *item(const QString &name) const
-    {
-        return QuickItems::find(window->contentItem(), name);
-    }
-};
-
 // The host of a player with a class on the main screen of a shown window, with `pending`
 // rewards loaded.
-std::unique_ptr<Running> showMainScreen(const QByteArray &pending, QSize size = {1040, 740})
+std::unique_ptr<RunningHost> showMainScreen(const QByteArray &pending, QSize size = {1040, 740})
 {
-    auto running = std::make_unique<Running>();
+    auto running = std::make_unique<RunningHost>();
     ScriptedHttpServer &server = running->server;
     server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
     server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
     server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
     server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, pending));
     server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
-    auto bridge = std::make_unique<FakeHostBridge>();
-    bridge->files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
-    bridge->credential = u"t"_s;
-    running->host = std::make_unique<Host>(std::move(bridge));
-    if (!running->host->start().isEmpty())
-        return nullptr;
-    running->window = running->host->mainWindow();
-    running->window->resize(size);
-    if (!QTest::qWaitForWindowExposed(running->window) || !QTest::qWaitFor([&] {
+    if (!running->start(size) || !QTest::qWaitFor([&] {
             return running->host->appRoot().screen() == AppRoot::Screen::Main
-                && (running->model = running->window->findChild<MainScreenModel *>())
                 && running->server.requests().size() >= 5 && running->item(u"chronicle"_s);
         }))
         return nullptr;
@@ -91,12 +67,9 @@ std::unique_ptr<Running> showMainScreen(const QByteArray &pending, QSize size = 
     return running;
 }
 
-// Presses Tab until `item` has the keyboard focus; false after many presses without it.
-bool tabTo(QQuickWindow *window, QQuickItem *item)
+MainScreenModel *modelOf(const RunningHost &running)
 {
-    for (int presses = 0; presses < 40 && !item->hasActiveFocus(); ++presses)
-        QTest::keyClick(window, Qt::Key_Tab);
-    return item->hasActiveFocus();
+    return running.window->findChild<MainScreenModel *>();
 }
 
 } // namespace
@@ -205,9 +178,9 @@ private Q_SLOTS:
         // g1 and g2 were claimed elsewhere, g201 is new at the end.
         running->server.rescript("GET", u"/v1/me/grants"_s,
                                  ScriptedAnswer::json(200, grants(3, 199)));
-        TaskWaiter::wait(running->model->refresh());
+        TaskWaiter::wait(modelOf(*running)->refresh());
         QTest::qWait(100);
-        QCOMPARE(running->model->grants()->count(), 199);
+        QCOMPARE(modelOf(*running)->grants()->count(), 199);
         QCOMPARE(page->property("contentY").toReal(), middle);
         QList<QQuickItem *> after;
         collectType(running->item(u"chronicle"_s), "GrantCard", after);
@@ -238,7 +211,7 @@ private Q_SLOTS:
 
         QVERIFY(tabTo(window, guild));
         QTest::keyClick(window, Qt::Key_Space);
-        QCOMPARE(running->model->currentTab(), u"guild"_s);
+        QCOMPARE(modelOf(*running)->currentTab(), u"guild"_s);
         QVERIFY(!running->item(u"chronicle"_s));
         QVERIFY(QAccessible::queryAccessibleInterface(guild)->state().selected);
         QVERIFY(guild->hasActiveFocus());
@@ -246,7 +219,7 @@ private Q_SLOTS:
         QTest::keyClick(window, Qt::Key_Backtab);
         QVERIFY(friends->hasActiveFocus());
         QTest::keyClick(window, Qt::Key_Return);
-        QCOMPARE(running->model->currentTab(), u"friends"_s);
+        QCOMPARE(modelOf(*running)->currentTab(), u"friends"_s);
         QVERIFY(tabTo(window, overview));
         QTest::keyClick(window, Qt::Key_Enter);
         QTRY_VERIFY(running->item(u"chronicle"_s));

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "FakeHostBridge.h"
+#include "Host.h"
+#include "QuickItems.h"
+#include "ScriptedHttpServer.h"
+
+#include <QJsonObject>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <memory>
+
+// The real host and window of a player whose session is saved: the address of `server` and a
+// token in an in-memory host bridge. Script the server's answers, then start().
+struct RunningHost {
+    ScriptedHttpServer server;
+    std::unique_ptr<Host> host;
+    QQuickWindow *window = nullptr;
+
+    // Starts the host and shows its window at `size`; false when either fails.
+    bool start(QSize size)
+    {
+        auto bridge = std::make_unique<FakeHostBridge>();
+        bridge->files.insert(QStringLiteral("settings.json"),
+                             QJsonObject{{QStringLiteral("serverUrl"), server.baseUrl()}});
+        bridge->credential = QStringLiteral("t");
+        host = std::make_unique<Host>(std::move(bridge));
+        if (!host->start().isEmpty())
+            return false;
+        window = host->mainWindow();
+        window->resize(size);
+        return QTest::qWaitForWindowExposed(window);
+    }
+
+    QQuickItem *item(const QString &name) const
+    {
+        return QuickItems::find(window->contentItem(), name);
+    }
+};
+
+// Presses Tab until `item` has the keyboard focus; false after `presses` presses without it.
+inline bool tabTo(QQuickWindow *window, QQuickItem *item, int presses = 40)
+{
+    for (int i = 0; i < presses && !item->hasActiveFocus(); ++i)
+        QTest::keyClick(window, Qt::Key_Tab);
+    return item->hasActiveFocus();
+}
