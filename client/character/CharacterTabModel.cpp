@@ -1,0 +1,407 @@
+#include "CharacterTabModel.h"
+
+#include "Detached.h"
+#include "DisplayVocabulary.h"
+#include "FailureText.h"
+#include "ItemDisplay.h"
+
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// "+" before a level or equipment share, also before 0; a negative share keeps its sign.
+QString share(double value)
+{
+    return value == 0 ? u"+0"_s : formatSigned(value);
+}
+
+} // namespace
+
+CharacterTabModel::CharacterTabModel(QObject *parent)
+    : QObject(parent)
+    , m_slots(ItemDisplay::slotRoles())
+    , m_inventory(ItemDisplay::itemRoles())
+    , m_recipesModel(ItemDisplay::recipeRoles())
+{
+    connect(this, &CharacterTabModel::sheetChanged, this, &CharacterTabModel::heroChanged);
+}
+
+void CharacterTabModel::setScreen(MainScreenModel *screen)
+{
+    if (m_screen == screen)
+        return;
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen = screen;
+    // Balances and the class follow every new player record at once.
+    if (m_screen) {
+        connect(m_screen, &MainScreenModel::meChanged, this, [this] {
+            rebuild();
+            Q_EMIT heroChanged();
+        });
+    }
+    Q_EMIT screenChanged();
+}
+
+void CharacterTabModel::start()
+{
+    if (m_started || !m_screen || !m_screen->root() || !m_screen->root()->api())
+        return;
+    m_started = true;
+    detach(loadCharacter());
+}
+
+QCoro::Task<> CharacterTabModel::loadCharacter()
+{
+    if (!m_screen || !m_screen->root() || !m_screen->root()->api())
+        co_return;
+    QPointer self(this);
+    const ApiClient api = *m_screen->root()->api();
+
+    // 1. All three at once; the catalogue only once per opening.
+    QCoro::Task<CharacterSheet> sheetRequest = api.character();
+    std::optional<QCoro::Task<EquipmentCatalog>> catalogueRequest;
+    if (!m_catalogue)
+        catalogueRequest.emplace(api.equipment());
+    QCoro::Task<QList<Recipe>> recipesRequest = api.recipes();
+
+    // 2. Wait for all three.
+    std::optional<CharacterSheet> sheet;
+    std::optional<EquipmentCatalog> catalogue;
+    std::optional<QList<Recipe>> recipes;
+    std::exception_ptr failure;
+    const auto keep = [&failure] {
+        if (!failure)
+            failure = std::current_exception();
+    };
+    try {
+        sheet = co_await std::move(sheetRequest);
+    } catch (...) {
+        keep();
+    }
+    if (catalogueRequest) {
+        try {
+            catalogue = co_await std::move(*catalogueRequest);
+        } catch (...) {
+            keep();
+        }
+    }
+    try {
+        recipes = co_await std::move(recipesRequest);
+    } catch (...) {
+        keep();
+    }
+    if (!self)
+        co_return;
+
+    // 4. Any failure: the previous data stays.
+    if (failure) {
+        setError(failureText(failure));
+        co_return;
+    }
+    // 3. All arrived: store them, clear the error; the note stays.
+    m_sheet = std::move(sheet);
+    if (catalogue)
+        m_catalogue = std::move(catalogue);
+    m_recipes = std::move(*recipes);
+    setError(QString());
+    rebuild();
+    Q_EMIT sheetChanged();
+}
+
+QCoro::Task<> CharacterTabModel::runAction(Action action, QString successText)
+{
+    if (m_busy || !m_screen || !m_screen->root() || !m_screen->root()->api())
+        co_return;
+    QPointer self(this);
+    QPointer<MainScreenModel> screen = m_screen;
+    const ApiClient api = *m_screen->root()->api();
+
+    // 1. Busy; both lines cleared.
+    setBusy(true);
+    setError(QString());
+    setNote(QString());
+    // 2. The action.
+    bool done = false;
+    try {
+        co_await action(api);
+        done = true;
+    } catch (...) {
+        // 4. Refused: say why; nothing is reloaded.
+        if (self)
+            setError(failureText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    // 3. Done: the note, then the sheet and the player reload together.
+    if (done) {
+        setNote(successText);
+        // Both are in flight before either is awaited.
+        QCoro::Task<> reload = loadCharacter();
+        if (screen)
+            co_await screen->refresh();
+        co_await std::move(reload);
+    }
+    // 5. Busy clears last.
+    if (self)
+        setBusy(false);
+}
+
+void CharacterTabModel::equip(const QString &itemKey)
+{
+    if (const Item *item = findItem(itemKey)) {
+        const QJsonValue id = item->id;
+        detach(runAction([id](const ApiClient &api) { return api.equip(id); },
+                         u"%1 angelegt."_s.arg(item->name)));
+    }
+}
+
+void CharacterTabModel::unequip(const QString &itemKey)
+{
+    if (const Item *item = findItem(itemKey)) {
+        const QJsonValue id = item->id;
+        detach(runAction([id](const ApiClient &api) { return api.unequip(id); },
+                         u"%1 abgelegt."_s.arg(item->name)));
+    }
+}
+
+void CharacterTabModel::upgrade(const QString &itemKey)
+{
+    if (const Item *item = findItem(itemKey)) {
+        const QJsonValue id = item->id;
+        detach(runAction([id](const ApiClient &api) { return api.upgradeItem(id); },
+                         u"%1 auf +%2 aufgewertet."_s.arg(item->name).arg(item->upgrade + 1)));
+    }
+}
+
+void CharacterTabModel::salvage(const QString &itemKey)
+{
+    if (const Item *item = findItem(itemKey)) {
+        const QJsonValue id = item->id;
+        detach(runAction([id](const ApiClient &api) { return api.salvage(id); },
+                         u"%1 zerlegt."_s.arg(item->name)));
+    }
+}
+
+void CharacterTabModel::craft(const QString &recipeKey)
+{
+    const Recipe *recipe = findRecipe(recipeKey);
+    const RecipeVariant *variant = recipe
+        ? ItemDisplay::selectedVariant(*recipe, m_rarityChoices.value(recipeKey))
+        : nullptr;
+    if (!variant)
+        return;
+    const QJsonValue baseId = recipe->baseId;
+    const QString rarity = variant->rarity;
+    const QString rarityName
+        = m_catalogue ? EquipmentCatalog::nameOf(m_catalogue->rarities, rarity) : rarity;
+    detach(runAction([baseId, rarity](const ApiClient &api) { return api.craft(baseId, rarity); },
+                     u"%1 (%2) geschmiedet."_s.arg(recipe->name, rarityName)));
+}
+
+void CharacterTabModel::chooseRarity(const QString &recipeKey, const QString &rarity)
+{
+    if (m_rarityChoices.value(recipeKey) == rarity)
+        return;
+    m_rarityChoices.insert(recipeKey, rarity);
+    rebuild();
+}
+
+void CharacterTabModel::setSlotFilter(const QString &slot)
+{
+    if (m_slotFilter == slot)
+        return;
+    m_slotFilter = slot;
+    rebuild();
+    Q_EMIT slotFilterChanged();
+}
+
+QString CharacterTabModel::heroHeading() const
+{
+    const ClassDef *current = nullptr;
+    if (m_screen && m_screen->root() && m_screen->root()->me() && m_screen->root()->classes()) {
+        for (const ClassDef &def : m_screen->root()->classes()->classes) {
+            if (def.id == m_screen->root()->me()->classId) {
+                current = &def;
+                break;
+            }
+        }
+    }
+    return current ? current->name : u"Keine Klasse"_s;
+}
+
+QString CharacterTabModel::mechanic() const
+{
+    if (!hasClass() || !m_screen->root()->classes())
+        return {};
+    for (const ClassDef &def : m_screen->root()->classes()->classes) {
+        if (def.id == m_screen->root()->me()->classId)
+            return def.mechanic;
+    }
+    return {};
+}
+
+bool CharacterTabModel::hasClass() const
+{
+    if (!m_screen || !m_screen->root() || !m_screen->root()->me())
+        return false;
+    const QJsonValue &classId = m_screen->root()->me()->classId;
+    if (!m_screen->root()->classes())
+        return false;
+    return std::any_of(m_screen->root()->classes()->classes.cbegin(),
+                       m_screen->root()->classes()->classes.cend(),
+                       [&](const ClassDef &def) { return def.id == classId; });
+}
+
+QString CharacterTabModel::levelText() const
+{
+    return m_sheet ? u"Lv %1"_s.arg(m_sheet->level) : QString();
+}
+
+int CharacterTabModel::experiencePercent() const
+{
+    return m_sheet ? ItemDisplay::experiencePercent(m_sheet->xpIntoLevel, m_sheet->xpForNext) : 0;
+}
+
+QString CharacterTabModel::experienceText() const
+{
+    if (!m_sheet)
+        return {};
+    if (!m_sheet->xpForNext)
+        return u"Höchststufe"_s;
+    return u"%1 / %2 EP"_s.arg(m_sheet->xpIntoLevel).arg(*m_sheet->xpForNext);
+}
+
+QVariantList CharacterTabModel::statRows() const
+{
+    QVariantList rows;
+    if (!m_sheet)
+        return rows;
+    const StatBreakdown &stats = m_sheet->stats;
+    for (const QString &stat : ItemDisplay::statOrder()) {
+        rows.append(QVariantMap{
+            {u"label"_s, CharacterStatLabels.text(stat)},
+            {u"fromClass"_s, JsonNode(QJsonValue(stats.fromClass.value(stat))).toDisplayText()},
+            {u"fromLevel"_s, share(stats.fromLevel.value(stat))},
+            {u"fromEquipment"_s, share(stats.fromEquipment.value(stat))},
+            {u"total"_s, JsonNode(QJsonValue(stats.total.value(stat))).toDisplayText()},
+        });
+    }
+    return rows;
+}
+
+QString CharacterTabModel::inventoryCountText() const
+{
+    return m_sheet ? u"%1 / %2"_s.arg(m_sheet->inventory.size()).arg(m_sheet->inventoryLimit)
+                   : QString();
+}
+
+QVariantList CharacterTabModel::slotFilterOptions() const
+{
+    QVariantList options{QVariantMap{{u"value"_s, u"all"_s}, {u"text"_s, u"Alle"_s}}};
+    if (m_catalogue) {
+        for (const SlotDef &slot : m_catalogue->slots)
+            options.append(QVariantMap{{u"value"_s, slot.id}, {u"text"_s, slot.name}});
+    }
+    return options;
+}
+
+int CharacterTabModel::slotFilterIndex() const
+{
+    const QVariantList options = slotFilterOptions();
+    for (qsizetype i = 0; i < options.size(); ++i) {
+        if (options.at(i).toMap().value(u"value"_s).toString() == m_slotFilter)
+            return int(i);
+    }
+    return 0;
+}
+
+const Item *CharacterTabModel::findItem(const QString &itemKey) const
+{
+    if (!m_sheet)
+        return nullptr;
+    for (const Item &item : m_sheet->inventory) {
+        if (RecordListModel::keyOf(item.id) == itemKey)
+            return &item;
+    }
+    for (const Item &item : m_sheet->equipped) {
+        if (RecordListModel::keyOf(item.id) == itemKey)
+            return &item;
+    }
+    return nullptr;
+}
+
+const Recipe *CharacterTabModel::findRecipe(const QString &recipeKey) const
+{
+    for (const Recipe &recipe : m_recipes) {
+        if (RecordListModel::keyOf(recipe.baseId) == recipeKey)
+            return &recipe;
+    }
+    return nullptr;
+}
+
+const EssenceAmounts &CharacterTabModel::balances() const
+{
+    static const EssenceAmounts none;
+    return m_screen && m_screen->root() && m_screen->root()->me() ? m_screen->root()->me()->essences
+                                                                  : none;
+}
+
+const QList<EssenceKind> &CharacterTabModel::essences() const
+{
+    static const QList<EssenceKind> none;
+    return m_screen && m_screen->root() ? m_screen->root()->essences() : none;
+}
+
+void CharacterTabModel::rebuild()
+{
+    if (!m_sheet || !m_catalogue)
+        return;
+    const ItemDisplay::Context context{*m_sheet, *m_catalogue, essences(), balances()};
+
+    QList<RecordListModel::Row> slots;
+    for (const SlotDef &slot : m_catalogue->slots)
+        slots.append(ItemDisplay::slotEntry(slot, context));
+    m_slots.replace(std::move(slots));
+
+    QList<RecordListModel::Row> items;
+    items.reserve(m_sheet->inventory.size());
+    for (const Item &item : std::as_const(m_sheet->inventory))
+        items.append(ItemDisplay::itemCard(item, context));
+    m_inventory.replace(std::move(items));
+
+    QList<RecordListModel::Row> recipes;
+    for (const Recipe &recipe : std::as_const(m_recipes)) {
+        if (m_slotFilter != u"all"_s && recipe.slot != m_slotFilter)
+            continue;
+        const QString key = RecordListModel::keyOf(recipe.baseId);
+        recipes.append(ItemDisplay::recipeCard(recipe, m_rarityChoices.value(key), context));
+    }
+    m_recipesModel.replace(std::move(recipes));
+}
+
+void CharacterTabModel::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void CharacterTabModel::setError(const QString &error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    Q_EMIT errorChanged();
+}
+
+void CharacterTabModel::setNote(const QString &note)
+{
+    if (m_note == note)
+        return;
+    m_note = note;
+    Q_EMIT noteChanged();
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "MainScreenModel.h"
+#include "RecordListModel.h"
+#include "Records.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQmlIntegration>
+#include <QVariantList>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+#include <optional>
+
+// The tab "Charakter": the hero with level, experience and stats, the equipment slots, the
+// inventory with the item actions, and the forge. It loads the sheet, the catalogue (once per
+// opening) and the recipes together, and runs every action through runAction().
+class CharacterTabModel : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(MainScreenModel *screen READ screen WRITE setScreen NOTIFY screenChanged)
+    Q_PROPERTY(bool loaded READ loaded NOTIFY sheetChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(QString note READ note NOTIFY noteChanged)
+    // Hero panel.
+    Q_PROPERTY(QString heroHeading READ heroHeading NOTIFY heroChanged)
+    Q_PROPERTY(QString mechanic READ mechanic NOTIFY heroChanged)
+    Q_PROPERTY(QString levelText READ levelText NOTIFY sheetChanged)
+    Q_PROPERTY(int experiencePercent READ experiencePercent NOTIFY sheetChanged)
+    Q_PROPERTY(QString experienceText READ experienceText NOTIFY sheetChanged)
+    // [{label, fromClass, fromLevel, fromEquipment, total}] in stat order, texts as shown.
+    Q_PROPERTY(QVariantList statRows READ statRows NOTIFY sheetChanged)
+    // Equipment slots in catalogue order; inventory and recipes in the server's order.
+    Q_PROPERTY(RecordListModel *slots READ slots CONSTANT)
+    Q_PROPERTY(RecordListModel *inventory READ inventory CONSTANT)
+    Q_PROPERTY(QString inventoryCountText READ inventoryCountText NOTIFY sheetChanged)
+    Q_PROPERTY(RecordListModel *recipes READ recipes CONSTANT)
+    // Forge: [{value, text}] with "all" first, the index of the filter, and the no-class hint.
+    Q_PROPERTY(QVariantList slotFilterOptions READ slotFilterOptions NOTIFY sheetChanged)
+    Q_PROPERTY(int slotFilterIndex READ slotFilterIndex NOTIFY slotFilterChanged)
+    Q_PROPERTY(bool hasClass READ hasClass NOTIFY heroChanged)
+
+public:
+    explicit CharacterTabModel(QObject *parent = nullptr);
+
+    MainScreenModel *screen() const { return m_screen; }
+    void setScreen(MainScreenModel *screen);
+
+    bool loaded() const { return m_sheet.has_value(); }
+    bool busy() const { return m_busy; }
+    const QString &error() const { return m_error; }
+    const QString &note() const { return m_note; }
+    QString heroHeading() const;
+    QString mechanic() const;
+    QString levelText() const;
+    int experiencePercent() const;
+    QString experienceText() const;
+    QVariantList statRows() const;
+    RecordListModel *slots() { return &m_slots; }
+    RecordListModel *inventory() { return &m_inventory; }
+    QString inventoryCountText() const;
+    RecordListModel *recipes() { return &m_recipesModel; }
+    QVariantList slotFilterOptions() const;
+    int slotFilterIndex() const;
+    bool hasClass() const;
+    const std::optional<CharacterSheet> &sheet() const { return m_sheet; }
+
+    // Starts the first load once; QML starts it when the view is complete.
+    void start();
+
+    // The item actions, by the card's "itemKey"; the forge's, by the card's "recipeKey".
+    Q_INVOKABLE void equip(const QString &itemKey);
+    Q_INVOKABLE void unequip(const QString &itemKey);
+    Q_INVOKABLE void upgrade(const QString &itemKey);
+    Q_INVOKABLE void salvage(const QString &itemKey);
+    Q_INVOKABLE void craft(const QString &recipeKey);
+    Q_INVOKABLE void chooseRarity(const QString &recipeKey, const QString &rarity);
+    Q_INVOKABLE void setSlotFilter(const QString &slot);
+
+    // Loads sheet, catalogue (only when none is held) and recipes at once; applies all three
+    // or none. Never throws.
+    QCoro::Task<> loadCharacter();
+    // Busy; the action; on success the note, then the reload and the main screen's refresh
+    // at once; busy clears last. Does nothing while busy.
+    using Action = std::function<QCoro::Task<JsonNode>(const ApiClient &)>;
+    QCoro::Task<> runAction(Action action, QString successText);
+
+    // QQmlParserStatus
+    void classBegin() override { }
+    void componentComplete() override { start(); }
+
+Q_SIGNALS:
+    void screenChanged();
+    void sheetChanged();
+    void busyChanged();
+    void errorChanged();
+    void noteChanged();
+    void heroChanged();
+    void slotFilterChanged();
+
+private:
+    const Item *findItem(const QString &itemKey) const;
+    const Recipe *findRecipe(const QString &recipeKey) const;
+    const EssenceAmounts &balances() const;
+    const QList<EssenceKind> &essences() const;
+    // Rebuilds the cards from the held data; called on every change of it or of the balances.
+    void rebuild();
+    void setBusy(bool busy);
+    void setError(const QString &error);
+    void setNote(const QString &note);
+
+    QPointer<MainScreenModel> m_screen;
+    bool m_started = false;
+    std::optional<CharacterSheet> m_sheet;
+    std::optional<EquipmentCatalog> m_catalogue;
+    QList<Recipe> m_recipes;
+    bool m_busy = false;
+    QString m_error;
+    QString m_note;
+    QString m_slotFilter = QStringLiteral("all");
+    QHash<QString, QString> m_rarityChoices; // recipe key → rarity id
+    RecordListModel m_slots;
+    RecordListModel m_inventory;
+    RecordListModel m_recipesModel;
+};

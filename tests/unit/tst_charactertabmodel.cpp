@@ -1,0 +1,300 @@
+#include "ApiError.h"
+#include "AppRoot.h"
+#include "CharacterTabModel.h"
+#include "FakeHostBridge.h"
+#include "MainScreenModel.h"
+#include "ScriptedHttpServer.h"
+#include "TaskWaiter.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QByteArray Player = R"({"id":"p1","displayName":"Ayla","classId":"warden",
+    "essences":{"eisen":10,"arkan":3}})";
+const QByteArray RicherPlayer = R"({"id":"p1","displayName":"Ayla","classId":"warden",
+    "essences":{"eisen":50,"arkan":30}})";
+const QByteArray Catalogue = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter",
+    "mechanic":"Fängt Treffer ab."}]})";
+const QByteArray Kinds
+    = R"({"essences":[{"id":"eisen","name":"Eisen"},{"id":"arkan","name":"Arkan"}]})";
+const QByteArray Equipment = R"({"equipment":{"slots":[{"id":"weapon","name":"Waffe"},
+    {"id":"head","name":"Kopf"}],"rarities":[{"id":"common","name":"Gewöhnlich"},
+    {"id":"epic","name":"Episch"}]}})";
+// A sword worn, a helmet in the inventory whose upgrade costs more than the player has.
+const QByteArray Sheet = R"({"level":4,"xpIntoLevel":1,"xpForNext":8,
+    "stats":{"fromClass":{"hp":40,"attack":12,"magic":0,"defense":8,"speed":5},
+             "fromLevel":{"hp":6,"attack":0,"magic":0,"defense":1,"speed":0},
+             "fromEquipment":{"hp":0,"attack":7,"magic":0,"defense":0,"speed":0},
+             "total":{"hp":46,"attack":19,"magic":0,"defense":9,"speed":5}},
+    "equipped":{"weapon":{"id":"s1","name":"Schwert","slot":"weapon","rarity":"common",
+        "equipped":true,"usable":true,"stats":{"attack":7}}},
+    "inventory":[{"id":"h1","name":"Helm","slot":"head","rarity":"epic","upgrade":2,
+        "equipped":false,"usable":true,"stats":{"hp":12,"defense":4},
+        "upgradeCost":{"eisen":12},"salvageValue":{"eisen":4}}],
+    "inventoryLimit":20})";
+const QByteArray Forge = R"({"recipes":[
+    {"baseId":"b-helm","name":"Eisenhelm","slot":"head","essences":{"primary":"eisen","secondary":"arkan"},
+     "variants":[{"rarity":"common","stats":{"hp":5},"cost":{"eisen":2}},
+                 {"rarity":"epic","stats":{"hp":20},"cost":{"eisen":40}}]},
+    {"baseId":"b-axe","name":"Axt","slot":"weapon","essences":{"primary":"eisen","secondary":"arkan"},
+     "variants":[{"rarity":"common","stats":{"attack":9},"cost":{"eisen":2}}]}]})";
+
+// The tab of a main screen on a loaded session (not yet started).
+struct Fixture {
+    ScriptedHttpServer server;
+    FakeHostBridge host;
+    std::unique_ptr<AppRoot> root;
+    MainScreenModel screen;
+    std::unique_ptr<CharacterTabModel> tab;
+
+    Fixture()
+    {
+        server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+        server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
+        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+        server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, R"({"grants":[]})"));
+        server.script("GET", u"/v1/me/character"_s, ScriptedAnswer::json(200, Sheet));
+        server.script("GET", u"/v1/content/equipment"_s, ScriptedAnswer::json(200, Equipment));
+        server.script("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(200, Forge));
+        host.files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
+        host.credential = u"token"_s;
+        root = std::make_unique<AppRoot>(host, 2s);
+        TaskWaiter::wait(root->start());
+        screen.setRoot(root.get());
+        reopen();
+    }
+
+    // A fresh tab, as selecting "Charakter" again makes one.
+    void reopen()
+    {
+        tab = std::make_unique<CharacterTabModel>();
+        tab->setScreen(&screen);
+    }
+
+    int requestsTo(const QByteArray &method, const QString &path) const
+    {
+        return int(std::count_if(server.requests().cbegin(), server.requests().cend(),
+                                 [&](const RecordedRequest &request) {
+                                     return request.method == method && request.target == path;
+                                 }));
+    }
+
+    QVariantMap row(RecordListModel *model, int index) const
+    {
+        return model->rows().value(index).values;
+    }
+};
+
+} // namespace
+
+class TestCharacterTabModel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void loadsTheHero()
+    {
+        Fixture f;
+        QVERIFY(!f.tab->loaded());
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QVERIFY(f.tab->loaded());
+        QCOMPARE(f.tab->heroHeading(), u"Wächter"_s);
+        QCOMPARE(f.tab->mechanic(), u"Fängt Treffer ab."_s);
+        QCOMPARE(f.tab->levelText(), u"Lv 4"_s);
+        QCOMPARE(f.tab->experiencePercent(), 13);
+        QCOMPARE(f.tab->experienceText(), u"1 / 8 EP"_s);
+        const QVariantMap hp = f.tab->statRows().at(0).toMap();
+        QCOMPARE(hp.value(u"label"_s).toString(), u"Leben"_s);
+        QCOMPARE(hp.value(u"fromClass"_s).toString(), u"40"_s);
+        QCOMPARE(hp.value(u"fromLevel"_s).toString(), u"+6"_s);
+        QCOMPARE(hp.value(u"fromEquipment"_s).toString(), u"+0"_s);
+        QCOMPARE(hp.value(u"total"_s).toString(), u"46"_s);
+        QCOMPARE(f.tab->statRows().at(3).toMap().value(u"label"_s).toString(), u"Verteidigung"_s);
+        QCOMPARE(f.tab->inventoryCountText(), u"1 / 20"_s);
+
+        // Slots in catalogue order: the sword worn, the head empty.
+        QCOMPARE(f.tab->slots()->count(), 2);
+        QCOMPARE(f.row(f.tab->slots(), 0).value(u"nameText"_s).toString(), u"Schwert"_s);
+        QVERIFY(!f.row(f.tab->slots(), 0).value(u"empty"_s).toBool());
+        QCOMPARE(f.row(f.tab->slots(), 1).value(u"slotName"_s).toString(), u"Kopf"_s);
+        QVERIFY(f.row(f.tab->slots(), 1).value(u"empty"_s).toBool());
+    }
+
+    void withoutClass()
+    {
+        Fixture f;
+        Me classless = *f.root->me();
+        classless.classId = QJsonValue(u"gone"_s);
+        f.root->replaceMe(classless);
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QCOMPARE(f.tab->heroHeading(), u"Keine Klasse"_s);
+        QCOMPARE(f.tab->mechanic(), QString());
+        QVERIFY(!f.tab->hasClass());
+    }
+
+    // The catalogue once per opening: not after actions, again in a new tab.
+    void catalogueOncePerOpening()
+    {
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadCharacter());
+        f.server.script("POST", u"/v1/me/items/h1/equip"_s, ScriptedAnswer::json(200, "{}"));
+        TaskWaiter::wait(
+            f.tab->runAction([](const ApiClient &api) { return api.equip(QJsonValue(u"h1"_s)); },
+                             u"Helm angelegt."_s));
+        QCOMPARE(f.requestsTo("GET", u"/v1/me/character"_s), 2);
+        QCOMPARE(f.requestsTo("GET", u"/v1/me/forge"_s), 2);
+        QCOMPARE(f.requestsTo("GET", u"/v1/content/equipment"_s), 1);
+
+        f.reopen();
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QCOMPARE(f.requestsTo("GET", u"/v1/content/equipment"_s), 2);
+    }
+
+    void failedFirstLoadStaysLoading()
+    {
+        Fixture f;
+        f.server.rescript("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(500, ""));
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QVERIFY(!f.tab->loaded());
+        QCOMPARE(f.tab->error(), ApiError(u"500"_s, 500).message());
+        // A later load without the catalogue still asks for it.
+        f.server.rescript("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(200, Forge));
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QVERIFY(f.tab->loaded());
+        QCOMPARE(f.tab->error(), QString());
+    }
+
+    // Success: the note, both reloads, busy until both are done. A failed reload keeps the
+    // data and the note.
+    void actionThenFailedReload()
+    {
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadCharacter());
+        f.server.script("POST", u"/v1/me/items/h1/equip"_s, ScriptedAnswer::json(200, "{}"));
+        f.server.rescript("GET", u"/v1/me/character"_s, ScriptedAnswer::json(502, ""));
+        const int meBefore = f.requestsTo("GET", u"/v1/me"_s);
+
+        f.tab->equip(RecordListModel::keyOf(QJsonValue(u"h1"_s)));
+        QVERIFY(f.tab->busy());
+        // Nothing else starts while busy.
+        f.tab->salvage(RecordListModel::keyOf(QJsonValue(u"h1"_s)));
+        QTRY_VERIFY(!f.tab->busy());
+        QCOMPARE(f.requestsTo("POST", u"/v1/me/items/h1/salvage"_s), 0);
+        QCOMPARE(f.tab->note(), u"Helm angelegt."_s);
+        QCOMPARE(f.tab->error(), ApiError(u"502"_s, 502).message());
+        QVERIFY(f.tab->loaded());
+        QCOMPARE(f.tab->inventory()->count(), 1);
+        QCOMPARE(f.requestsTo("GET", u"/v1/me"_s), meBefore + 1);
+    }
+
+    void refusedActionReloadsNothing()
+    {
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadCharacter());
+        f.server.script("POST", u"/v1/me/items/h1/salvage"_s,
+                        ScriptedAnswer::json(409, R"({"error":"item_equipped"})"));
+        const qsizetype before = f.server.requests().size();
+        f.tab->salvage(RecordListModel::keyOf(QJsonValue(u"h1"_s)));
+        QTRY_VERIFY(!f.tab->busy());
+        QCOMPARE(f.tab->error(), ApiError(u"item_equipped"_s, 409).message());
+        QCOMPARE(f.tab->note(), QString());
+        QCOMPARE(f.server.requests().size(), before + 1);
+    }
+
+    void actionNotes_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("equip") << u"equip"_s << u"/v1/me/items/h1/equip"_s << u"Helm angelegt."_s;
+        QTest::newRow("unequip") << u"unequip"_s << u"/v1/me/items/s1/unequip"_s
+                                 << u"Schwert abgelegt."_s;
+        QTest::newRow("upgrade") << u"upgrade"_s << u"/v1/me/items/h1/upgrade"_s
+                                 << u"Helm auf +3 aufgewertet."_s;
+        QTest::newRow("salvage") << u"salvage"_s << u"/v1/me/items/h1/salvage"_s
+                                 << u"Helm zerlegt."_s;
+        QTest::newRow("craft, rarity chosen")
+            << u"craft"_s << u"/v1/me/forge/craft"_s << u"Eisenhelm (Episch) geschmiedet."_s;
+    }
+    void actionNotes()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, path);
+        QFETCH(QString, note);
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadCharacter());
+        f.server.script("POST", path, ScriptedAnswer::json(200, "{}"));
+        const QString key
+            = RecordListModel::keyOf(QJsonValue(action == u"unequip"_s ? u"s1"_s : u"h1"_s));
+        if (action == u"craft"_s) {
+            f.tab->chooseRarity(RecordListModel::keyOf(QJsonValue(u"b-helm"_s)), u"epic"_s);
+            f.tab->craft(RecordListModel::keyOf(QJsonValue(u"b-helm"_s)));
+        } else {
+            QMetaObject::invokeMethod(f.tab.get(), action.toLatin1().constData(),
+                                      Q_ARG(QString, key));
+        }
+        QTRY_VERIFY(!f.tab->busy());
+        QCOMPARE(f.tab->note(), note);
+        QCOMPARE(f.requestsTo("POST", path), 1);
+        if (action == u"craft"_s) {
+            const RecordedRequest sent = *std::find_if(
+                f.server.requests().cbegin(), f.server.requests().cend(),
+                [&](const RecordedRequest &request) { return request.target == path; });
+            QCOMPARE(QJsonDocument::fromJson(sent.body).object(),
+                     (QJsonObject{{u"baseId"_s, u"b-helm"_s}, {u"rarity"_s, u"epic"_s}}));
+        }
+    }
+
+    // The rarity choice survives reloads; the filter lists one slot, "all" lists all again.
+    void forgeChoicesAndFilter()
+    {
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadCharacter());
+        const QString helm = RecordListModel::keyOf(QJsonValue(u"b-helm"_s));
+        QCOMPARE(f.row(f.tab->recipes(), 0).value(u"rarity"_s).toString(), u"common"_s);
+        f.tab->chooseRarity(helm, u"epic"_s);
+        QCOMPARE(f.row(f.tab->recipes(), 0).value(u"rarity"_s).toString(), u"epic"_s);
+        QCOMPARE(f.row(f.tab->recipes(), 0).value(u"rarityIndex"_s).toInt(), 1);
+        QVERIFY(!f.row(f.tab->recipes(), 0).value(u"craftable"_s).toBool()); // 40 > 10
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QCOMPARE(f.row(f.tab->recipes(), 0).value(u"rarity"_s).toString(), u"epic"_s);
+        // Nothing worn on the head: no comparison; the axe compares with the sword.
+        QVERIFY(f.row(f.tab->recipes(), 0).value(u"comparison"_s).toList().isEmpty());
+        QVERIFY(!f.row(f.tab->recipes(), 1).value(u"comparison"_s).toList().isEmpty());
+
+        QStringList filters;
+        for (const QVariant &option : f.tab->slotFilterOptions())
+            filters.append(option.toMap().value(u"text"_s).toString());
+        QCOMPARE(filters, (QStringList{u"Alle"_s, u"Waffe"_s, u"Kopf"_s}));
+        f.tab->setSlotFilter(u"weapon"_s);
+        QCOMPARE(f.tab->slotFilterIndex(), 1);
+        QCOMPARE(f.tab->recipes()->count(), 1);
+        QCOMPARE(f.row(f.tab->recipes(), 0).value(u"name"_s).toString(), u"Axt"_s);
+        f.tab->setSlotFilter(u"all"_s);
+        QCOMPARE(f.tab->recipes()->count(), 2);
+    }
+
+    // New balances from the main screen's refresh change what is affordable at once.
+    void balancesFollowThePlayer()
+    {
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QVERIFY(!f.row(f.tab->inventory(), 0).value(u"upgradeAffordable"_s).toBool());
+        const qsizetype before = f.requestsTo("GET", u"/v1/me/character"_s);
+        f.server.rescript("GET", u"/v1/me"_s, ScriptedAnswer::json(200, RicherPlayer));
+        TaskWaiter::wait(f.screen.refresh());
+        QVERIFY(f.row(f.tab->inventory(), 0).value(u"upgradeAffordable"_s).toBool());
+        QCOMPARE(f.requestsTo("GET", u"/v1/me/character"_s), before);
+    }
+};
+
+QTEST_MAIN(TestCharacterTabModel)
+#include "tst_charactertabmodel.moc"
