@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Vantorel.Character
 import Vantorel.Core
 import Vantorel.Main
 import Vantorel.Theme
@@ -62,7 +63,8 @@ Item {
                 id: content
 
                 Layout.fillWidth: true
-                sourceComponent: main.currentTab === "overview" ? overview : placeholder
+                sourceComponent: main.currentTab === "overview" ? overview
+                               : main.currentTab === "character" ? character : placeholder
             }
 
             MainFooter {
@@ -78,6 +80,15 @@ Item {
         id: overview
 
         OverviewTab {
+            model: main
+            page: scroller
+        }
+    }
+
+    Component {
+        id: character
+
+        CharacterTab {
             model: main
             page: scroller
         }

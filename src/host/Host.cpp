@@ -14,6 +14,7 @@ Q_IMPORT_QML_PLUGIN(Vantorel_ThemePlugin)
 Q_IMPORT_QML_PLUGIN(Vantorel_CorePlugin)
 Q_IMPORT_QML_PLUGIN(Vantorel_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Vantorel_MainPlugin)
+Q_IMPORT_QML_PLUGIN(Vantorel_CharacterPlugin)
 Q_IMPORT_QML_PLUGIN(Vantorel_HostPlugin)
 
 namespace {

@@ -1,7 +1,8 @@
 // Renders every screen that exists to PNG files for review, at the start size and at the
-// minimum size of the window:  screenshots OUTPUT_FOLDER
+// minimum size of the window (and at sizes a scenario adds):  screenshots OUTPUT_FOLDER
 // Screens are reached the way a user reaches them: through the real host and application
 // root, with an in-memory host bridge and a scripted server.
+#include "CharacterTabModel.h"
 #include "ClosedPort.h"
 #include "FakeHostBridge.h"
 #include "Host.h"
@@ -100,6 +101,80 @@ const QByteArray Grants = R"({"grants":[
   {"id":"g5","essence":"eisen","amount":19,"breakdown":{"game":"lol","mode":"URF",
    "minutes":20,"outcome":{"kind":"winloss","win":true}}}]})";
 
+// The tab "Charakter": a weapon and a helmet worn, three slots empty, and an inventory with
+// an item that beats the worn one, one the class cannot wear, one fully upgraded and one
+// whose upgrade the player cannot pay.
+const QByteArray EquipmentCatalogue = R"({"equipment":{
+  "slots":[{"id":"waffe","name":"Waffe"},{"id":"kopf","name":"Kopf"},{"id":"brust","name":"Brust"},
+    {"id":"haende","name":"Hände"},{"id":"schmuck","name":"Schmuck"}],
+  "rarities":[{"id":"common","name":"Gewöhnlich"},{"id":"uncommon","name":"Ungewöhnlich"},
+    {"id":"rare","name":"Selten"},{"id":"epic","name":"Episch"},{"id":"legendary","name":"Legendär"}]}})";
+const QByteArray SheetStats = R"({
+  "fromClass":{"hp":140,"attack":40,"magic":10,"defense":90,"speed":30},
+  "fromLevel":{"hp":14,"attack":4,"magic":1,"defense":9,"speed":3},
+  "fromEquipment":{"hp":20,"attack":19,"magic":0,"defense":6,"speed":0},
+  "total":{"hp":174,"attack":63,"magic":11,"defense":105,"speed":33}})";
+const QByteArray WornBlade = R"({"id":"i1","name":"Eisenklinge","rarity":"rare","slot":"waffe",
+  "upgrade":2,"stats":{"hp":0,"attack":19,"magic":0,"defense":4,"speed":0},"equipped":true,
+  "usable":true,"perk":"Der erste Treffer jeder Runde betäubt kurz.",
+  "upgradeCost":{"eisen":24,"wild":12},"salvageValue":{"eisen":30,"wild":14}})";
+const QByteArray WornHelmet = R"({"id":"i2","name":"Wachhelm","rarity":"common","slot":"kopf",
+  "upgrade":0,"stats":{"hp":20,"attack":0,"magic":0,"defense":4,"speed":0},"equipped":true,
+  "usable":true,"upgradeCost":{"eisen":4,"schutz":2},"salvageValue":{"eisen":3,"schutz":1}})";
+const QByteArray CarriedItems = R"([
+  {"id":"i3","name":"Sturmaxt","rarity":"epic","slot":"waffe","upgrade":0,
+   "stats":{"hp":0,"attack":26,"magic":0,"defense":0,"speed":2},"equipped":false,"usable":true,
+   "perk":"Jeder dritte Hieb trifft auch den Nachbarn.",
+   "upgradeCost":{"eisen":40,"chaos":20},"salvageValue":{"eisen":22,"chaos":11}},
+  {"id":"i4","name":"Runenstab","rarity":"uncommon","slot":"waffe","upgrade":0,
+   "stats":{"hp":0,"attack":0,"magic":15,"defense":0,"speed":1},"equipped":false,"usable":false,
+   "perk":"Der erste Zauber jeder Runde kostet nichts.",
+   "upgradeCost":{"arkan":8,"fokus":4},"salvageValue":{"arkan":5,"fokus":2}},
+  {"id":"i5","name":"Wachhelm","rarity":"legendary","slot":"kopf","upgrade":5,
+   "stats":{"hp":105,"attack":0,"magic":0,"defense":21,"speed":0},"equipped":false,"usable":true,
+   "upgradeCost":null,"salvageValue":{"eisen":120,"schutz":60}},
+  {"id":"i6","name":"Lederhandschuhe","rarity":"common","slot":"haende","upgrade":1,
+   "stats":{"hp":4,"attack":3,"magic":0,"defense":2,"speed":1},"equipped":false,"usable":true,
+   "upgradeCost":{"wild":6,"fokus":3},"salvageValue":{"wild":4,"fokus":2}}])";
+const QByteArray Recipes = R"({"recipes":[
+  {"baseId":"eisenklinge","name":"Eisenklinge","slot":"waffe",
+   "essences":{"primary":"eisen","secondary":"wild"},
+   "perk":"Der erste Treffer jeder Runde betäubt kurz.","variants":[
+    {"rarity":"common","stats":{"attack":10,"defense":2},"cost":{"eisen":10,"wild":5}},
+    {"rarity":"uncommon","stats":{"attack":14,"defense":3},"cost":{"eisen":20,"wild":10}},
+    {"rarity":"rare","stats":{"attack":19,"defense":4},"cost":{"eisen":40,"wild":20}},
+    {"rarity":"epic","stats":{"attack":26,"defense":5},"cost":{"eisen":80,"wild":40}},
+    {"rarity":"legendary","stats":{"attack":35,"defense":7},"cost":{"eisen":160,"wild":80}}]},
+  {"baseId":"wachhelm","name":"Wachhelm","slot":"kopf",
+   "essences":{"primary":"eisen","secondary":"schutz"},"variants":[
+    {"rarity":"common","stats":{"hp":20,"defense":4},"cost":{"eisen":8,"schutz":4}},
+    {"rarity":"legendary","stats":{"hp":70,"defense":14},"cost":{"eisen":128,"schutz":64}}]},
+  {"baseId":"plattenharnisch","name":"Plattenharnisch","slot":"brust",
+   "essences":{"primary":"eisen","secondary":"schutz"},
+   "perk":"Hält den ersten Treffer jeder Runde zur Hälfte ab.","variants":[
+    {"rarity":"common","stats":{"hp":30,"defense":8,"speed":-1},"cost":{"eisen":12,"schutz":6}}]}]})";
+
+// A sheet at level 7: `worn` holds the members of "equipped", `carried` the inventory array,
+// `limit` its size.
+QByteArray characterSheet(const QByteArray &worn, const QByteArray &carried, int limit)
+{
+    return R"({"classId":"warden","level":7,"xpIntoLevel":140,"xpForNext":300,"stats":)"
+        + SheetStats + R"(,"equipped":{)" + worn + R"(},"inventory":)" + carried
+        + R"(,"inventoryLimit":)" + QByteArray::number(limit) + "}";
+}
+const QByteArray BothWorn = R"("waffe":)" + WornBlade + R"(,"kopf":)" + WornHelmet;
+// Six pairs of gloves, the most an inventory of six holds.
+const QByteArray FullInventory = [] {
+    QByteArray list = "[";
+    for (int i = 0; i < 6; ++i)
+        list += (i ? "," : "")
+            + QByteArray(R"({"id":"f%1","name":"Lederhandschuhe","rarity":"common","slot":"haende",
+  "upgrade":0,"stats":{"hp":4,"attack":3,"defense":2},"equipped":false,"usable":true,
+  "upgradeCost":{"wild":6,"fokus":3},"salvageValue":{"wild":3,"fokus":1}})")
+                  .replace("%1", QByteArray::number(i));
+    return list + "]";
+}();
+
 // What a scenario prepares before the host starts: saved settings and the server's answers.
 struct Stage {
     FakeHostBridge &host;
@@ -126,6 +201,15 @@ struct Stage {
         server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, grants));
         server.script("GET", u"/health"_s, ScriptedAnswer::json(200, OpenHealth));
     }
+    // The main screen as in answerMain(), and the character tab's three answers.
+    void answerCharacter(const QByteArray &sheet)
+    {
+        answerMain(Grants);
+        server.script("GET", u"/v1/me/character"_s, ScriptedAnswer::json(200, sheet));
+        server.script("GET", u"/v1/content/equipment"_s,
+                      ScriptedAnswer::json(200, EquipmentCatalogue));
+        server.script("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(200, Recipes));
+    }
     void answerSession(const QByteArray &player)
     {
         server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, player));
@@ -142,7 +226,12 @@ struct Scenario {
     std::function<void(QQuickWindow *)> act = {};
     // What is done again at each window size before its picture (scrolling, say).
     std::function<void(QQuickWindow *)> frame = {};
+    // Window sizes to show besides the two of every screen.
+    QList<QSize> sizes = {};
 };
+
+// Either side of the width where the character tab puts hero and equipment side by side.
+const QList<QSize> CharacterSizes{{820, 740}, {821, 740}};
 
 // The setup screen's model, to walk through its steps as the buttons would.
 SetupScreenModel *setupOf(QQuickWindow *window)
@@ -190,6 +279,20 @@ void scrollMainTo(QQuickWindow *window, const QString &name)
     const qreal most = page->property("contentHeight").toReal() - page->height();
     const qreal top = item->mapToItem(content, QPointF(0, 0)).y() - 20;
     page->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, most)));
+}
+
+// Switches the main screen to the tab "Charakter" and waits until it has loaded.
+void openCharacter(QQuickWindow *window)
+{
+    window->findChild<MainScreenModel *>()->selectTab(u"character"_s);
+    const bool loaded = QTest::qWaitFor(
+        [window] {
+            auto *tab = window->findChild<CharacterTabModel *>();
+            return tab && tab->loaded();
+        },
+        5000);
+    if (!loaded)
+        std::fprintf(stderr, "the character tab did not load\n");
 }
 
 const QList<Scenario> &scenarios()
@@ -279,6 +382,28 @@ const QList<Scenario> &scenarios()
          [](QQuickWindow *window) {
              window->findChild<MainScreenModel *>()->perform(MainScreenModel::Action::Sync);
          }},
+        {u"character"_s,
+         AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerCharacter(characterSheet(BothWorn, CarriedItems, 20)); },
+         openCharacter,
+         {},
+         CharacterSizes},
+        {u"character-inventory"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerCharacter(characterSheet(BothWorn, CarriedItems, 20)); },
+         openCharacter, [](QQuickWindow *window) { scrollMainTo(window, u"inventoryPanel"_s); }},
+        {u"character-forge"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerCharacter(characterSheet(BothWorn, CarriedItems, 20)); },
+         openCharacter, [](QQuickWindow *window) { scrollMainTo(window, u"forgePanel"_s); }},
+        {u"character-empty"_s,
+         AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerCharacter(characterSheet("", "[]", 20)); },
+         openCharacter,
+         {},
+         CharacterSizes},
+        {u"character-full"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerCharacter(characterSheet(BothWorn, FullInventory, 6)); },
+         openCharacter, [](QQuickWindow *window) { scrollMainTo(window, u"forgePanel"_s); },
+         CharacterSizes},
     };
     return all;
 }
@@ -292,18 +417,17 @@ bool save(QQuickWindow *window, const QString &folder, const QString &name)
     return saved;
 }
 
-bool render(QQuickWindow *window, const QString &folder, const QString &name,
-            const std::function<void(QQuickWindow *)> &frame)
+bool render(QQuickWindow *window, const QString &folder, const Scenario &scenario)
 {
     bool ok = true;
-    for (const QSize &size : Sizes) {
+    for (const QSize &size : Sizes + scenario.sizes) {
         window->resize(size);
         QTest::qWait(150); // layouts settle over a few frames
-        if (frame) {
-            frame(window);
+        if (scenario.frame) {
+            scenario.frame(window);
             QTest::qWait(150);
         }
-        ok = save(window, folder, name) && ok;
+        ok = save(window, folder, scenario.name) && ok;
     }
     return ok;
 }
@@ -328,7 +452,7 @@ bool renderScenario(const Scenario &scenario, const QString &folder)
         scenario.act(app.mainWindow());
         QTest::qWait(300);
     }
-    return render(app.mainWindow(), folder, scenario.name, scenario.frame);
+    return render(app.mainWindow(), folder, scenario);
 }
 
 bool renderThemeSample(const QString &folder)

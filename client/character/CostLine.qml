@@ -1,0 +1,52 @@
+import QtQuick
+import Vantorel.Theme
+
+// A price or a refund in essences after a muted label: "Aufwerten: 12 Eisen + 4 Wildnis",
+// every amount semi-bold in its essence's colour. An amount the player cannot pay is faded
+// and struck through. Word-sized plain texts that wrap as a line of text would.
+Flow {
+    id: line
+
+    // The label, without its trailing space: the spacing between the pieces is the space.
+    property string label
+    // [{essence, text, short}] as the character tab's model writes them.
+    property var entries: []
+
+    spacing: 4
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label + " " + entries.map(entry => entry.text).join(" + ")
+
+    Muted {
+        small: true
+        text: line.label
+        Accessible.ignored: true
+    }
+    Repeater {
+        model: line.entries
+
+        // An amount keeps the "+" after it when the line wraps.
+        Row {
+            id: piece
+
+            required property var modelData
+            required property int index
+
+            spacing: line.spacing
+
+            EssenceText {
+                small: true
+                essence: piece.modelData.essence
+                text: piece.modelData.text
+                opacity: piece.modelData.short ? 0.7 : 1
+                font.strikeout: piece.modelData.short
+                Accessible.ignored: true
+            }
+            Muted {
+                visible: piece.index < line.entries.length - 1
+                small: true
+                text: "+"
+                Accessible.ignored: true
+            }
+        }
+    }
+}

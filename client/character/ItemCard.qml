@@ -1,0 +1,142 @@
+import QtQuick
+import Vantorel.Character
+import Vantorel.Core
+import Vantorel.Theme
+
+// One piece of equipment, worn or in the inventory: the name in its rarity's colour, what it
+// gives, how it compares with what is worn, and what can be done with it. `entry` is the row
+// that the tab's model worked out (ItemDisplay::itemRoles()); the actions go to `tab`.
+Rectangle {
+    id: card
+
+    required property var entry
+    required property CharacterTabModel tab
+
+    implicitHeight: parts.implicitHeight + 2 * (Theme.borderWidth + 10)
+    color: Theme.bg
+    border.width: Theme.borderWidth
+    border.color: Theme.rarityBorder(entry.rarity)
+    // What the class cannot wear stays readable but steps back.
+    opacity: entry.usable ? 1 : 0.6
+    Accessible.role: Accessible.Grouping
+    Accessible.name: entry.nameText
+
+    // A column from the top: in the inventory grid every card is as tall as the tallest, and
+    // nothing may stretch into that space.
+    Column {
+        id: parts
+
+        x: Theme.borderWidth + 12
+        y: Theme.borderWidth + 10
+        width: parent.width - 2 * x
+        spacing: 6
+
+        BodyText {
+            width: parent.width
+            text: card.entry.nameText
+            color: Theme.rarityText(card.entry.rarity)
+            font.weight: Font.Bold
+            Accessible.ignored: true
+        }
+        Muted {
+            width: parent.width
+            small: true
+            text: card.entry.subtitle
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        BodyText {
+            width: parent.width
+            visible: text !== ""
+            small: true
+            text: card.entry.statLine
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        ComparisonLine {
+            width: parent.width
+            entries: card.entry.comparison
+        }
+        BodyText {
+            width: parent.width
+            visible: text !== ""
+            small: true
+            text: card.entry.perk
+            color: Theme.gold
+            font.italic: true
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Muted {
+            width: parent.width
+            visible: !card.entry.usable
+            small: true
+            text: "Deine Klasse kann das nicht tragen."
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        FlexRow {
+            width: parent.width
+            visible: card.entry.equipped || card.entry.canEquip || card.entry.canUpgrade
+                     || card.entry.canSalvage
+            spacing: 8
+
+            GameButton {
+                objectName: "unequipButton"
+                visible: card.entry.equipped
+                variant: "secondary"
+                text: "Ablegen"
+                enabled: !card.tab.busy
+                onClicked: card.tab.unequip(card.entry.itemKey)
+            }
+            GameButton {
+                objectName: "equipButton"
+                visible: !card.entry.equipped && card.entry.canEquip
+                text: "Anlegen"
+                enabled: !card.tab.busy
+                onClicked: card.tab.equip(card.entry.itemKey)
+            }
+            GameButton {
+                objectName: "upgradeButton"
+                visible: card.entry.canUpgrade
+                variant: "secondary"
+                text: "Aufwerten"
+                // "=== true": a card whose row was just removed reads undefined until it goes.
+                enabled: card.entry.upgradeAffordable === true && !card.tab.busy
+                Accessible.description: upgradeTip.text
+                onClicked: card.tab.upgrade(card.entry.itemKey)
+
+                HoverTip {
+                    id: upgradeTip
+                    text: card.entry.upgradeTip
+                }
+            }
+            ConfirmButton {
+                objectName: "salvageButton"
+                visible: card.entry.canSalvage
+                variant: "danger"
+                label: "Zerlegen"
+                confirmLabel: "Wirklich zerlegen?"
+                disabled: card.tab.busy
+                onConfirm: card.tab.salvage(card.entry.itemKey)
+            }
+        }
+        Column {
+            width: parent.width
+            visible: card.entry.canUpgrade || card.entry.canSalvage
+
+            CostLine {
+                width: parent.width
+                visible: card.entry.canUpgrade
+                label: "Aufwerten:"
+                entries: card.entry.upgradeCost
+            }
+            CostLine {
+                width: parent.width
+                visible: card.entry.canSalvage
+                label: "Zerlegen gibt zurück:"
+                entries: card.entry.salvageValue
+            }
+        }
+    }
+}

@@ -1,0 +1,203 @@
+// The tab "Charakter" inside the real host and window, driven with the mouse.
+#include "CharacterTabModel.h"
+#include "RunningHost.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray Player = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW",
+    "classId":"warden","essences":{"eisen":40,"wild":10}})";
+const QByteArray Classes = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter",
+    "mechanic":"Fängt Treffer ab."}]})";
+const QByteArray Kinds
+    = R"({"essences":[{"id":"eisen","name":"Eisen"},{"id":"wild","name":"Wildnis"}]})";
+const QByteArray Equipment = R"({"equipment":{"slots":[{"id":"waffe","name":"Waffe"},
+    {"id":"kopf","name":"Kopf"}],"rarities":[{"id":"common","name":"Gewöhnlich"}]}})";
+const QByteArray NoRecipes = R"({"recipes":[]})";
+
+const QByteArray WornBlade = R"({"id":"i1","name":"Eisenklinge","rarity":"common",
+    "slot":"waffe","upgrade":0,"stats":{"attack":10},"usable":true,"upgradeCost":{"eisen":5},
+    "salvageValue":{"eisen":2},"equipped":true})";
+const QByteArray CarriedBlade = QByteArray(WornBlade).replace("true}", "false}");
+const QByteArray Helmet = R"({"id":"i2","name":"Wachhelm","rarity":"common","slot":"kopf",
+    "upgrade":0,"stats":{"hp":20},"equipped":false,"usable":true,"upgradeCost":{"eisen":4},
+    "salvageValue":{"eisen":3}})";
+
+// A sheet at level 3 (45 of 90 experience) with `equipped` worn and `inventory` carried.
+QByteArray sheet(const QByteArray &equipped, const QByteArray &inventory)
+{
+    return R"({"classId":"warden","level":3,"xpIntoLevel":45,"xpForNext":90,"stats":{},)"
+           R"("inventoryLimit":20,"equipped":{)"
+        + equipped + R"(},"inventory":[)" + inventory + "]}";
+}
+
+// The host of a player on the main screen with the tab "Charakter" opened by a click and
+// loaded: nothing worn, the blade and the helmet carried.
+std::unique_ptr<RunningHost> openCharacterTab()
+{
+    auto running = std::make_unique<RunningHost>();
+    ScriptedHttpServer &server = running->server;
+    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+    server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Classes));
+    server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+    server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, R"({"grants":[]})"));
+    server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
+    server.script("GET", u"/v1/me/character"_s,
+                  ScriptedAnswer::json(200, sheet("", CarriedBlade + "," + Helmet)));
+    server.script("GET", u"/v1/content/equipment"_s, ScriptedAnswer::json(200, Equipment));
+    server.script("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(200, NoRecipes));
+    // The main screen has loaded and laid out, so the tab row stays where it is.
+    if (!running->start({1040, 740}) || !QTest::qWaitFor([&] {
+            QQuickItem *name = running->item(u"displayName"_s);
+            return name && name->property("text").toString() == u"Ayla"_s
+                && running->server.requests().size() >= 5;
+        })
+        || !QQuickTest::qWaitForPolish(running->window))
+        return nullptr;
+    QTest::mouseClick(running->window, Qt::LeftButton, {},
+                      QuickItems::centreOf(running->item(u"tab_character"_s)));
+    if (!QTest::qWaitFor([&] { return running->item(u"inventory"_s) != nullptr; }))
+        return nullptr;
+    return running;
+}
+
+// Items made from the QML type `typeName` below `root`.
+void collectType(QQuickItem *root, const char *typeName, QList<QQuickItem *> &found)
+{
+    if (QByteArray(root->metaObject()->className()).startsWith(typeName))
+        found.append(root);
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children)
+        collectType(child, typeName, found);
+}
+
+// The item card of `itemName` below `root` that the user sees (the inventory also holds an
+// invisible copy that only measures), or null.
+QQuickItem *cardOf(QQuickItem *root, const QString &itemName)
+{
+    QList<QQuickItem *> cards;
+    collectType(root, "ItemCard", cards);
+    const auto card = std::find_if(cards.cbegin(), cards.cend(), [&](QQuickItem *each) {
+        auto *entry = each->property("entry").value<QObject *>();
+        return each->isEnabled() && entry && entry->property("nameText").toString() == itemName;
+    });
+    return card == cards.cend() ? nullptr : *card;
+}
+
+// The button `name` on the card of `itemName` below `root`, or null.
+QQuickItem *buttonOn(QQuickItem *root, const QString &itemName, const QString &name)
+{
+    QQuickItem *card = root ? cardOf(root, itemName) : nullptr;
+    return card ? QuickItems::find(card, name) : nullptr;
+}
+
+// Scrolls the page until `item` is in sight, as tabbing to it would, and clicks it.
+void clickInSight(const RunningHost &running, QQuickItem *item)
+{
+    QQuickItem *page = running.item(u"mainPage"_s);
+    QMetaObject::invokeMethod(page, "reveal", Q_ARG(QVariant, QVariant::fromValue(item)));
+    QVERIFY(QQuickTest::qWaitForPolish(running.window));
+    QTest::mouseClick(running.window, Qt::LeftButton, {}, QuickItems::centreOf(item));
+}
+
+qsizetype requestsTo(const RunningHost &running, const QByteArray &method, const QString &path)
+{
+    const QList<RecordedRequest> &requests = running.server.requests();
+    return std::count_if(requests.cbegin(), requests.cend(), [&](const RecordedRequest &request) {
+        return request.method == method && request.target == path;
+    });
+}
+
+} // namespace
+
+class TestCharacterTabUi : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Host::configureApplication(); }
+
+    // "Anlegen" on a carried item: the server is asked, the reload shows the item worn in its
+    // slot and gone from the inventory, and the note names it.
+    void equipFromTheInventory()
+    {
+        auto running = openCharacterTab();
+        QVERIFY(running);
+        QQuickItem *inventory = running->item(u"inventory"_s);
+        QQuickItem *equip = nullptr;
+        QTRY_VERIFY((equip = buttonOn(inventory, u"Eisenklinge"_s, u"equipButton"_s)));
+        QVERIFY(equip->isVisible() && equip->isEnabled());
+        QVERIFY(!buttonOn(running->item(u"slot_Waffe"_s), u"Eisenklinge"_s, u"unequipButton"_s));
+
+        running->server.script("POST", u"/v1/me/items/i1/equip"_s,
+                               ScriptedAnswer::json(200, R"({"item":{"id":"i1"}})"));
+        running->server.rescript(
+            "GET", u"/v1/me/character"_s,
+            ScriptedAnswer::json(200, sheet(R"("waffe":)" + WornBlade, Helmet)));
+        clickInSight(*running, equip);
+
+        QQuickItem *note = running->item(u"characterNote"_s);
+        QTRY_COMPARE(note->property("text").toString(), u"Eisenklinge angelegt."_s);
+        QCOMPARE(requestsTo(*running, "POST", u"/v1/me/items/i1/equip"_s), 1);
+        QTRY_VERIFY(buttonOn(running->item(u"slot_Waffe"_s), u"Eisenklinge"_s, u"unequipButton"_s));
+        QTRY_VERIFY(!cardOf(inventory, u"Eisenklinge"_s));
+        QVERIFY(cardOf(inventory, u"Wachhelm"_s));
+    }
+
+    // "Zerlegen" asks twice: the first click only arms the button, the second sends the one
+    // request, and the reload empties the inventory.
+    void salvageTakesTwoClicks()
+    {
+        auto running = openCharacterTab();
+        QVERIFY(running);
+        QQuickItem *inventory = running->item(u"inventory"_s);
+        QQuickItem *salvage = nullptr;
+        QTRY_VERIFY((salvage = buttonOn(inventory, u"Wachhelm"_s, u"salvageButton"_s)));
+        QCOMPARE(salvage->property("text").toString(), u"Zerlegen"_s);
+
+        running->server.script("POST", u"/v1/me/items/i2/salvage"_s,
+                               ScriptedAnswer::json(200, R"({"returned":{"eisen":3}})"));
+        running->server.rescript("GET", u"/v1/me/character"_s,
+                                 ScriptedAnswer::json(200, sheet("", CarriedBlade)));
+        clickInSight(*running, salvage);
+        QCOMPARE(salvage->property("text").toString(), u"Wirklich zerlegen?"_s);
+        // An action marks the tab busy before its request goes out; nothing has started.
+        QVERIFY(!running->window->findChild<CharacterTabModel *>()->busy());
+        QVERIFY(salvage->isEnabled());
+
+        clickInSight(*running, salvage);
+        QTRY_COMPARE(running->item(u"characterNote"_s)->property("text").toString(),
+                     u"Wachhelm zerlegt."_s);
+        // One request in all: the first click sent nothing.
+        QCOMPARE(requestsTo(*running, "POST", u"/v1/me/items/i2/salvage"_s), 1);
+        QTRY_VERIFY(!cardOf(inventory, u"Wachhelm"_s));
+        QVERIFY(cardOf(inventory, u"Eisenklinge"_s));
+    }
+
+    // The experience bar is a progress bar named "Erfahrung"; Qt 6.4 gives a Quick progress bar
+    // no value to read, so the experience text describes it.
+    void experienceBarForAssistiveTechnology()
+    {
+        auto running = openCharacterTab();
+        QVERIFY(running);
+        QQuickItem *bar = running->item(u"experienceBar"_s);
+        QVERIFY(bar);
+        QAccessibleInterface *access = QAccessible::queryAccessibleInterface(bar);
+        QVERIFY(access);
+        QCOMPARE(access->role(), QAccessible::ProgressBar);
+        QCOMPARE(access->text(QAccessible::Name), u"Erfahrung"_s);
+        QCOMPARE(access->text(QAccessible::Description), u"45 / 90 EP"_s);
+        QCOMPARE(bar->property("value").toDouble(), 50.0);
+    }
+};
+
+QTEST_MAIN(TestCharacterTabUi)
+#include "tst_charactertab_ui.moc"
