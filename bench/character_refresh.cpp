@@ -9,13 +9,12 @@
 #include "CharacterTabModel.h"
 #include "Detached.h"
 #include "FakeHostBridge.h"
+#include "FrameTiming.h"
 #include "Host.h"
 #include "MainScreenModel.h"
 #include "ScriptedHttpServer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +31,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using FrameTiming::medianOf;
+using FrameTiming::spinFor;
+using FrameTiming::spinUntil;
+using FrameTiming::Timing;
 
 const QByteArray Player = R"({"id":"p14","displayName":"Lumen","riotId":"Lumen#EUW",
     "classId":"waechter","restedMatches":3,"lastSyncedAt":"2025-06-01T11:58:00Z",
@@ -193,45 +197,6 @@ QByteArray recipesJson()
     return QJsonDocument(QJsonObject{{u"recipes"_s, list}}).toJson(QJsonDocument::Compact);
 }
 
-// Runs the event loop until `done` holds, looking every millisecond; false after `limitMs`.
-bool spinUntil(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || timer.hasExpired(limitMs))
-            loop.quit();
-    });
-    poll.start(1);
-    if (!done())
-        loop.exec();
-    return done();
-}
-
-void spinFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// One reload, in milliseconds from loadCharacter(): until the tab has taken the new sheet
-// (answers, reading, the cards and what depends on them), and until the frame that shows it
-// has been swapped.
-struct Timing {
-    double applied = 0;
-    double frame = 0;
-};
-
-double medianOf(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 class ReloadBench
 {
 public:
@@ -240,7 +205,6 @@ public:
         , m_server(server)
         , m_tab(tab)
     {
-        m_clock.start();
     }
 
     // None when no frame showed the sheet, the inventory did not hold `count` items, or
@@ -249,42 +213,14 @@ public:
     {
         m_server.rescript("GET", u"/v1/me/character"_s, ScriptedAnswer::json(200, sheet));
         const qsizetype requestsBefore = m_server.requests().size();
-        qint64 appliedAt = -1;
-        bool shown = false;
-        qint64 swappedAt = -1;
-        QEventLoop loop;
-        const QList<QMetaObject::Connection> connections{
-            // Qt tells QML first, so this runs once the view's bindings have taken the change.
-            QObject::connect(&m_tab, &CharacterTabModel::sheetChanged, &loop,
-                             [&] { appliedAt = m_clock.nsecsElapsed(); }),
-            // Software rendering draws on this thread, so both come in order, right here.
-            QObject::connect(
-                m_window, &QQuickWindow::afterAnimating, &loop,
-                [&] { shown = shown || appliedAt >= 0; }, Qt::DirectConnection),
-            QObject::connect(
-                m_window, &QQuickWindow::frameSwapped, &loop,
-                [&] {
-                    if (shown && swappedAt < 0) {
-                        swappedAt = m_clock.nsecsElapsed();
-                        loop.quit();
-                    }
-                },
-                Qt::DirectConnection),
-        };
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-
-        const qint64 start = m_clock.nsecsElapsed();
-        detach(m_tab.loadCharacter());
-        loop.exec();
-        for (const auto &connection : connections)
-            QObject::disconnect(connection);
-        // Anything still due (a second frame, the answers' clean-up) settles before the next.
-        spinFor(30);
+        const std::optional<Timing> timing
+            = FrameTiming::toFrame(m_window, &m_tab, &CharacterTabModel::sheetChanged,
+                                   [this] { detach(m_tab.loadCharacter()); });
         // The catalogue is held since the tab opened: only the sheet and the recipes come.
-        if (swappedAt < 0 || m_tab.inventory()->count() != count
+        if (!timing || m_tab.inventory()->count() != count
             || m_server.requests().size() - requestsBefore != 2)
             return std::nullopt;
-        return Timing{double(appliedAt - start) / 1e6, double(swappedAt - start) / 1e6};
+        return timing;
     }
 
     // Scrolls the page so that the end of the inventory, where the newest item comes and goes,
@@ -329,7 +265,6 @@ private:
     QQuickWindow *m_window;
     ScriptedHttpServer &m_server;
     CharacterTabModel &m_tab;
-    QElapsedTimer m_clock;
 };
 
 } // namespace

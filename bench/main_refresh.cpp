@@ -7,13 +7,12 @@
 // minute; the whole run stays well below that, and a stray request spoils the run.
 #include "Detached.h"
 #include "FakeHostBridge.h"
+#include "FrameTiming.h"
 #include "Host.h"
 #include "MainScreenModel.h"
 #include "ScriptedHttpServer.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +28,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using FrameTiming::medianOf;
+using FrameTiming::spinFor;
+using FrameTiming::spinUntil;
+using FrameTiming::Timing;
 
 const QByteArray Player = R"({"id":"p14","displayName":"Lumen","riotId":"Lumen#EUW",
     "classId":"waechter","restedMatches":3,"lastSyncedAt":"2025-06-01T11:58:00Z",
@@ -88,45 +92,6 @@ QByteArray grantsJson(int first, int count)
     return QJsonDocument(QJsonObject{{u"grants"_s, list}}).toJson(QJsonDocument::Compact);
 }
 
-// Runs the event loop until `done` holds, looking every millisecond; false after `limitMs`.
-bool spinUntil(const std::function<bool()> &done, int limitMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || timer.hasExpired(limitMs))
-            loop.quit();
-    });
-    poll.start(1);
-    if (!done())
-        loop.exec();
-    return done();
-}
-
-void spinFor(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// One refresh, in milliseconds from refresh(): until the model has taken the new rewards
-// (answers, reading, the chronicle's rows and what depends on them), and until the frame that
-// shows them has been swapped.
-struct Timing {
-    double applied = 0;
-    double frame = 0;
-};
-
-double medianOf(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const qsizetype n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 class RefreshBench
 {
 public:
@@ -135,7 +100,6 @@ public:
         , m_server(server)
         , m_model(model)
     {
-        m_clock.start();
     }
 
     // None when no frame showed the rewards or another request got in the way.
@@ -143,40 +107,12 @@ public:
     {
         m_server.rescript("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, grants));
         const qsizetype requestsBefore = m_server.requests().size();
-        qint64 appliedAt = -1;
-        bool shown = false;
-        qint64 swappedAt = -1;
-        QEventLoop loop;
-        const QList<QMetaObject::Connection> connections{
-            // Qt tells QML first, so this runs once the view's bindings have taken the change.
-            QObject::connect(&m_model, &MainScreenModel::grantsChanged, &loop,
-                             [&] { appliedAt = m_clock.nsecsElapsed(); }),
-            // Software rendering draws on this thread, so both come in order, right here.
-            QObject::connect(
-                m_window, &QQuickWindow::afterAnimating, &loop,
-                [&] { shown = shown || appliedAt >= 0; }, Qt::DirectConnection),
-            QObject::connect(
-                m_window, &QQuickWindow::frameSwapped, &loop,
-                [&] {
-                    if (shown && swappedAt < 0) {
-                        swappedAt = m_clock.nsecsElapsed();
-                        loop.quit();
-                    }
-                },
-                Qt::DirectConnection),
-        };
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-
-        const qint64 start = m_clock.nsecsElapsed();
-        detach(m_model.refresh());
-        loop.exec();
-        for (const auto &connection : connections)
-            QObject::disconnect(connection);
-        // Anything still due (a second frame, the answers' clean-up) settles before the next.
-        spinFor(30);
-        if (swappedAt < 0 || m_server.requests().size() - requestsBefore != 2)
+        const std::optional<Timing> timing
+            = FrameTiming::toFrame(m_window, &m_model, &MainScreenModel::grantsChanged,
+                                   [this] { detach(m_model.refresh()); });
+        if (!timing || m_server.requests().size() - requestsBefore != 2)
             return std::nullopt;
-        return Timing{double(appliedAt - start) / 1e6, double(swappedAt - start) / 1e6};
+        return timing;
     }
 
     // Medians over `repeat` refreshes after a few unmeasured ones, alternating between `count`
@@ -204,7 +140,6 @@ private:
     QQuickWindow *m_window;
     ScriptedHttpServer &m_server;
     MainScreenModel &m_model;
-    QElapsedTimer m_clock;
 };
 
 } // namespace

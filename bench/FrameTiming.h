@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QList>
+#include <QObject>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+// Timing a change to the frame that shows it, for the refresh benchmarks: the real window,
+// rendered in software on this thread, so the signals below arrive in order, right here.
+namespace FrameTiming {
+
+// Runs the event loop until `done` holds, looking every millisecond; false after `limitMs`.
+inline bool spinUntil(const std::function<bool()> &done, int limitMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done() || timer.hasExpired(limitMs))
+            loop.quit();
+    });
+    poll.start(1);
+    if (!done())
+        loop.exec();
+    return done();
+}
+
+inline void spinFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Milliseconds from the start: until the model had taken the change (answers, reading, rows
+// and what depends on them), and until the frame that shows it was swapped.
+struct Timing {
+    double applied = 0;
+    double frame = 0;
+};
+
+inline double medianOf(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Calls `start`, then waits for `applied` of `model` and the first frame swapped after it.
+// None when no such frame came within 10 s.
+template<typename Model, typename Signal>
+std::optional<Timing> toFrame(QQuickWindow *window, Model *model, Signal applied,
+                              const std::function<void()> &start)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 appliedAt = -1;
+    bool shown = false;
+    qint64 swappedAt = -1;
+    QEventLoop loop;
+    const QList<QMetaObject::Connection> connections{
+        // Qt tells QML first, so this runs once the view's bindings have taken the change.
+        QObject::connect(model, applied, &loop, [&] { appliedAt = clock.nsecsElapsed(); }),
+        QObject::connect(
+            window, &QQuickWindow::afterAnimating, &loop, [&] { shown = shown || appliedAt >= 0; },
+            Qt::DirectConnection),
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, &loop,
+            [&] {
+                if (shown && swappedAt < 0) {
+                    swappedAt = clock.nsecsElapsed();
+                    loop.quit();
+                }
+            },
+            Qt::DirectConnection),
+    };
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    start();
+    if (swappedAt < 0)
+        loop.exec();
+    for (const auto &connection : connections)
+        QObject::disconnect(connection);
+    // Anything still due (a second frame, the answers' clean-up) settles before the next.
+    spinFor(30);
+    if (swappedAt < 0)
+        return std::nullopt;
+    return Timing{double(appliedAt) / 1e6, double(swappedAt) / 1e6};
+}
+
+} // namespace FrameTiming
