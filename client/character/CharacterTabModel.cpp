@@ -218,41 +218,29 @@ void CharacterTabModel::setSlotFilter(const QString &slot)
     Q_EMIT slotFilterChanged();
 }
 
+const ClassDef *CharacterTabModel::currentClass() const
+{
+    const AppRoot *root = m_screen ? m_screen->root() : nullptr;
+    if (!root || !root->me() || !root->classes())
+        return nullptr;
+    return root->classes()->find(root->me()->classId);
+}
+
 QString CharacterTabModel::heroHeading() const
 {
-    const ClassDef *current = nullptr;
-    if (m_screen && m_screen->root() && m_screen->root()->me() && m_screen->root()->classes()) {
-        for (const ClassDef &def : m_screen->root()->classes()->classes) {
-            if (def.id == m_screen->root()->me()->classId) {
-                current = &def;
-                break;
-            }
-        }
-    }
+    const ClassDef *current = currentClass();
     return current ? current->name : u"Keine Klasse"_s;
 }
 
 QString CharacterTabModel::mechanic() const
 {
-    if (!hasClass() || !m_screen->root()->classes())
-        return {};
-    for (const ClassDef &def : m_screen->root()->classes()->classes) {
-        if (def.id == m_screen->root()->me()->classId)
-            return def.mechanic;
-    }
-    return {};
+    const ClassDef *current = currentClass();
+    return current ? current->mechanic : QString();
 }
 
 bool CharacterTabModel::hasClass() const
 {
-    if (!m_screen || !m_screen->root() || !m_screen->root()->me())
-        return false;
-    const QJsonValue &classId = m_screen->root()->me()->classId;
-    if (!m_screen->root()->classes())
-        return false;
-    return std::any_of(m_screen->root()->classes()->classes.cbegin(),
-                       m_screen->root()->classes()->classes.cend(),
-                       [&](const ClassDef &def) { return def.id == classId; });
+    return currentClass() != nullptr;
 }
 
 QString CharacterTabModel::levelText() const

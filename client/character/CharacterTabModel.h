@@ -107,6 +107,8 @@ Q_SIGNALS:
     void slotFilterChanged();
 
 private:
+    // The class of the player's record in the catalogue; null when it has none there.
+    const ClassDef *currentClass() const;
     const Item *findItem(const QString &itemKey) const;
     const Recipe *findRecipe(const QString &recipeKey) const;
     const EssenceAmounts &balances() const;

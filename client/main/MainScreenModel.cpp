@@ -311,15 +311,8 @@ QString MainScreenModel::accountLine() const
     if (!m_root || !m_root->me())
         return {};
     const Me &me = *m_root->me();
-    QString className = u"keine Klasse"_s;
-    if (m_root->classes()) {
-        for (const ClassDef &def : m_root->classes()->classes) {
-            if (def.id == me.classId) {
-                className = def.name;
-                break;
-            }
-        }
-    }
+    const ClassDef *current = m_root->classes() ? m_root->classes()->find(me.classId) : nullptr;
+    const QString className = current ? current->name : u"keine Klasse"_s;
     return me.riotId + u" · "_s + className;
 }
 

@@ -4,9 +4,9 @@
 #include "CharacterTabModel.h"
 #include "DevServerProcess.h"
 #include "FakeHostBridge.h"
+#include "LinkedPlayer.h"
 #include "MainScreenModel.h"
 #include "ManualClock.h"
-#include "SetupScreenModel.h"
 #include "TaskWaiter.h"
 
 #include <QTest>
@@ -38,18 +38,7 @@ private Q_SLOTS:
         FakeHostBridge host;
         AppRoot root(host);
         TaskWaiter::wait(root.start());
-        SetupScreenModel setup;
-        setup.setRoot(&root);
-        setup.setAddressText(server.address());
-        TaskWaiter::wait(setup.checkServer());
-        setup.setConsent(true);
-        setup.setRiotIdText(u"Schmied#NEU"_s);
-        TaskWaiter::wait(setup.link());
-        QCOMPARE(root.screen(), AppRoot::Screen::Class);
-        Me chosen = *root.me();
-        chosen.classId = root.classes()->classes.first().id;
-        TaskWaiter::wait(root.api()->setClass(chosen.classId));
-        root.onChosen(chosen);
+        QVERIFY(linkWithFirstClass(root, server.address(), u"Schmied#NEU"_s));
 
         // Plenty of every essence.
         QJsonObject plenty;

@@ -4,9 +4,9 @@
 #include "AppRoot.h"
 #include "DevServerProcess.h"
 #include "FakeHostBridge.h"
+#include "LinkedPlayer.h"
 #include "MainScreenModel.h"
 #include "ManualClock.h"
-#include "SetupScreenModel.h"
 #include "TaskWaiter.h"
 #include "TradeFormModel.h"
 
@@ -27,20 +27,7 @@ private Q_SLOTS:
         AppRoot root(host);
         TaskWaiter::wait(root.start());
 
-        // Linked in the setup screen, with the first class of the catalogue.
-        SetupScreenModel setup;
-        setup.setRoot(&root);
-        setup.setAddressText(server.address());
-        TaskWaiter::wait(setup.checkServer());
-        setup.setConsent(true);
-        setup.setRiotIdText(u"Chronist#NEU"_s);
-        TaskWaiter::wait(setup.link());
-        QCOMPARE(root.screen(), AppRoot::Screen::Class);
-        Me chosen = *root.me();
-        chosen.classId = root.classes()->classes.first().id;
-        TaskWaiter::wait(root.api()->setClass(chosen.classId));
-        root.onChosen(chosen);
-        QCOMPARE(root.screen(), AppRoot::Screen::Main);
+        QVERIFY(linkWithFirstClass(root, server.address(), u"Chronist#NEU"_s));
 
         ManualClock clock;
         MainScreenModel main;

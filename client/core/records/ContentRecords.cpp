@@ -21,6 +21,13 @@ ClassDef ClassDef::fromJson(const JsonNode &node)
     };
 }
 
+const ClassDef *ClassCatalog::find(const QJsonValue &id) const
+{
+    const auto it = std::find_if(classes.cbegin(), classes.cend(),
+                                 [&id](const ClassDef &def) { return def.id == id; });
+    return it == classes.cend() ? nullptr : &*it;
+}
+
 ClassCatalog ClassCatalog::fromJson(const JsonNode &node)
 {
     return {

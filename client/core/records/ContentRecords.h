@@ -28,6 +28,8 @@ struct ClassCatalog {
     QList<Archetype> archetypes;
     QList<ClassDef> classes;
 
+    // The class with exactly this id ("7" is not 7); null when there is none.
+    const ClassDef *find(const QJsonValue &id) const;
     static ClassCatalog fromJson(const JsonNode &node);
 };
 
