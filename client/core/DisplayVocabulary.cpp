@@ -141,6 +141,12 @@ bool isFresh(const QString &timestamp, const QDateTime &now)
     return time.isValid() && time.msecsTo(now) < freshLimitMs;
 }
 
+QString activityText(const QString &lastActiveAt, const QDateTime &now)
+{
+    return isFresh(lastActiveAt, now) ? u"im RPG aktiv"_s
+                                      : u"zuletzt aktiv "_s + relativeTime(lastActiveAt, now);
+}
+
 QString outcomeText(const MatchOutcome &outcome)
 {
     if (outcome.kind == u"winloss")

@@ -71,6 +71,10 @@ QString relativeTime(const QString &timestamp, const QDateTime &now);
 // Less than 15 minutes old (a future time counts as fresh); empty or unreadable: never.
 bool isFresh(const QString &timestamp, const QDateTime &now);
 
+// The activity text of a presence line: "im RPG aktiv" while isFresh() holds, otherwise
+// "zuletzt aktiv " and relativeTime() ("zuletzt aktiv noch nie" without a timestamp).
+QString activityText(const QString &lastActiveAt, const QDateTime &now);
+
 // "Sieg", "Niederlage" or "Platz {placement}".
 QString outcomeText(const MatchOutcome &outcome);
 

@@ -3,6 +3,7 @@ import QtQuick.Layouts
 import Vantorel.Character
 import Vantorel.Core
 import Vantorel.Main
+import Vantorel.Social
 import Vantorel.Theme
 
 // The main screen: header, the tab row, the current tab and the footer, on one page that
@@ -63,8 +64,9 @@ Item {
                 id: content
 
                 Layout.fillWidth: true
-                sourceComponent: main.currentTab === "overview" ? overview
-                               : main.currentTab === "character" ? character : placeholder
+                sourceComponent: main.currentTab === "character" ? character
+                               : main.currentTab === "friends" ? friends
+                               : main.currentTab === "guild" ? guild : overview
             }
 
             MainFooter {
@@ -95,13 +97,20 @@ Item {
     }
 
     Component {
-        id: placeholder
+        id: friends
 
-        Panel {
-            Muted {
-                width: parent.width
-                text: "Dieser Bereich ist noch im Aufbau."
-            }
+        FriendsTab {
+            model: main
+            page: scroller
+        }
+    }
+
+    Component {
+        id: guild
+
+        GuildTab {
+            model: main
+            page: scroller
         }
     }
 }

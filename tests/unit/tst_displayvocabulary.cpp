@@ -108,6 +108,23 @@ private Q_SLOTS:
         QCOMPARE(::isFresh(timestamp, now), fresh);
     }
 
+    void activityText_data()
+    {
+        QTest::addColumn<QString>("lastActiveAt");
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("14 min ago") << ago(14 * minute) << u"im RPG aktiv"_s;
+        QTest::newRow("15 min ago") << ago(15 * minute) << u"zuletzt aktiv vor 15 Min."_s;
+        QTest::newRow("never") << QString() << u"zuletzt aktiv noch nie"_s;
+    }
+
+    void activityText()
+    {
+        QFETCH(QString, lastActiveAt);
+        QFETCH(QString, expected);
+        QCOMPARE(::activityText(lastActiveAt, now), expected);
+    }
+
     void outcome_data()
     {
         QTest::addColumn<QString>("kind");

@@ -1,0 +1,7 @@
+import QtQuick
+import Vantorel.Main
+
+Item {
+    required property MainScreenModel model
+    required property Flickable page
+}

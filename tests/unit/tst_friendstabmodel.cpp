@@ -1,0 +1,9 @@
+#include <QTest>
+
+class Testfriendstabmodel : public QObject
+{
+    Q_OBJECT
+};
+
+QTEST_MAIN(Testfriendstabmodel)
+#include "tst_friendstabmodel.moc"
