@@ -9,6 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The row's key, which every delegate may read as `key`; the value names follow it.
+constexpr int KeyRole = Qt::UserRole;
 constexpr int FirstRole = Qt::UserRole + 1;
 
 // Gives the second and later rows of a repeated key keys of their own, so that each row
@@ -105,15 +107,18 @@ int RecordListModel::rowCount(const QModelIndex &parent) const
 QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {
     const int name = role - FirstRole;
-    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
-        || name < 0 || name >= m_roleNames.size())
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    if (role == KeyRole)
+        return m_rows.at(index.row()).key;
+    if (name < 0 || name >= m_roleNames.size())
         return {};
     return m_rows.at(index.row()).values.value(m_roleKeys.at(name));
 }
 
 QHash<int, QByteArray> RecordListModel::roleNames() const
 {
-    QHash<int, QByteArray> names;
+    QHash<int, QByteArray> names{{KeyRole, QByteArrayLiteral("key")}};
     for (int i = 0; i < m_roleNames.size(); ++i)
         names.insert(FirstRole + i, m_roleNames.at(i));
     return names;

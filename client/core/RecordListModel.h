@@ -26,7 +26,8 @@ public:
         QVariantMap values; // role name → value
     };
 
-    // `roleNames` are the value names that delegates read, e.g. {"title", "amountText"}.
+    // `roleNames` are the value names that delegates read, e.g. {"title", "amountText"}; they
+    // read the row's key as `key` besides.
     explicit RecordListModel(QList<QByteArray> roleNames, QObject *parent = nullptr);
 
     // A record id as a row key. Ids stay as the server sent them, so the text "7" and the

@@ -1,13 +1,252 @@
 #pragma once
 
-#include <QObject>
-#include <QtQmlIntegration>
+#include "MainScreenModel.h"
+#include "RecordListModel.h"
+#include "Records.h"
 
-class GuildTabModel : public QObject
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QString>
+#include <QtQmlIntegration>
+#include <QVariantList>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <variant>
+
+// The tab "Gilde". Without a guild it is the browser (invitations, search, founding); with one
+// it is the panel (header and settings, treasury and donating, invitations and join requests,
+// members with their rank actions, ledger). Both faces share one load, one periodic reload and
+// one runAction().
+class GuildTabModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
     QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    Q_PROPERTY(MainScreenModel *screen READ screen WRITE setScreen NOTIFY screenChanged)
+    // Frame.
+    Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+    Q_PROPERTY(bool hasGuild READ hasGuild NOTIFY guildChanged)
+    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    Q_PROPERTY(QString note READ note NOTIFY noteChanged)
+    // [{value, text}] for open, request, invite.
+    Q_PROPERTY(QVariantList joinPolicyOptions READ joinPolicyOptions CONSTANT)
+    // Browser.
+    Q_PROPERTY(RecordListModel *invites READ invites CONSTANT)
+    Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
+    Q_PROPERTY(QString openRequestsText READ openRequestsText NOTIFY invitationsChanged)
+    Q_PROPERTY(RecordListModel *results READ results CONSTANT)
+    Q_PROPERTY(QString foundName READ foundName WRITE setFoundName NOTIFY foundNameChanged)
+    Q_PROPERTY(QString foundDescription READ foundDescription WRITE setFoundDescription NOTIFY
+                   foundDescriptionChanged)
+    Q_PROPERTY(QString foundPolicy READ foundPolicy WRITE setFoundPolicy NOTIFY foundPolicyChanged)
+    Q_PROPERTY(bool canFound READ canFound NOTIFY validityChanged)
+    // Panel header and settings form.
+    Q_PROPERTY(QString guildName READ guildName NOTIFY guildChanged)
+    Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY guildChanged)
+    Q_PROPERTY(QString standingText READ standingText NOTIFY guildChanged)
+    Q_PROPERTY(bool manager READ manager NOTIFY guildChanged)
+    Q_PROPERTY(bool leader READ leader NOTIFY guildChanged)
+    Q_PROPERTY(QString leaveLabel READ leaveLabel NOTIFY guildChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
+    Q_PROPERTY(QString editDescription READ editDescription WRITE setEditDescription NOTIFY
+                   editDescriptionChanged)
+    Q_PROPERTY(QString editPolicy READ editPolicy WRITE setEditPolicy NOTIFY editPolicyChanged)
+    // Treasury and donating.
+    Q_PROPERTY(QString matchShareText READ matchShareText NOTIFY guildChanged)
+    Q_PROPERTY(RecordListModel *treasury READ treasury CONSTANT)
+    // [{value: essence id, text: "{name} ({balance})", enabled: balance > 0}], essence order.
+    Q_PROPERTY(QVariantList donationOptions READ donationOptions NOTIFY donationChanged)
+    Q_PROPERTY(int donationIndex READ donationIndex NOTIFY donationChanged)
+    Q_PROPERTY(
+        int donationAmount READ donationAmount WRITE setDonationAmount NOTIFY donationAmountChanged)
+    Q_PROPERTY(int donationMaximum READ donationMaximum NOTIFY donationChanged)
+    Q_PROPERTY(bool canDonate READ canDonate NOTIFY validityChanged)
+    // Inviting and join requests.
+    Q_PROPERTY(QString inviteText READ inviteText WRITE setInviteText NOTIFY inviteTextChanged)
+    Q_PROPERTY(bool canInvite READ canInvite NOTIFY validityChanged)
+    Q_PROPERTY(RecordListModel *joinRequests READ joinRequests CONSTANT)
+    Q_PROPERTY(QString openInvitesText READ openInvitesText NOTIFY guildChanged)
+    // Members and ledger.
+    Q_PROPERTY(RecordListModel *members READ members CONSTANT)
+    Q_PROPERTY(RecordListModel *ledger READ ledger CONSTANT)
+    Q_PROPERTY(bool ledgerEmpty READ ledgerEmpty NOTIFY guildChanged)
 
 public:
-    using QObject::QObject;
+    static constexpr std::chrono::milliseconds ReloadInterval{60000};
+
+    explicit GuildTabModel(QObject *parent = nullptr);
+
+    MainScreenModel *screen() const { return m_screen; }
+    void setScreen(MainScreenModel *screen);
+
+    // Frame.
+    bool loaded() const { return m_loaded; }
+    bool hasGuild() const { return m_guild.has_value(); }
+    bool busy() const { return m_busy; }
+    const QString &error() const { return m_error; }
+    const QString &note() const { return m_note; }
+    QVariantList joinPolicyOptions() const;
+    const std::optional<Guild> &guild() const { return m_guild; }
+
+    // Browser.
+    RecordListModel *invites() { return &m_invites; }
+    const QString &searchText() const { return m_searchText; }
+    void setSearchText(const QString &text);
+    QString openRequestsText() const;
+    RecordListModel *results() { return &m_results; }
+    const QString &foundName() const { return m_foundName; }
+    void setFoundName(const QString &name);
+    const QString &foundDescription() const { return m_foundDescription; }
+    void setFoundDescription(const QString &description);
+    const QString &foundPolicy() const { return m_foundPolicy; }
+    void setFoundPolicy(const QString &policy);
+    bool canFound() const;
+
+    // Panel.
+    QString guildName() const;
+    QString descriptionText() const;
+    QString standingText() const;
+    bool manager() const;
+    bool leader() const;
+    QString leaveLabel() const;
+    bool editing() const { return m_editing; }
+    const QString &editDescription() const { return m_editDescription; }
+    void setEditDescription(const QString &description);
+    const QString &editPolicy() const { return m_editPolicy; }
+    void setEditPolicy(const QString &policy);
+    QString matchShareText() const;
+    RecordListModel *treasury() { return &m_treasury; }
+    QVariantList donationOptions() const;
+    int donationIndex() const;
+    int donationAmount() const { return m_donationAmount; }
+    void setDonationAmount(int amount);
+    int donationMaximum() const;
+    bool canDonate() const;
+    const QString &inviteText() const { return m_inviteText; }
+    void setInviteText(const QString &text);
+    bool canInvite() const;
+    RecordListModel *joinRequests() { return &m_joinRequests; }
+    QString openInvitesText() const;
+    RecordListModel *members() { return &m_members; }
+    RecordListModel *ledger() { return &m_ledger; }
+    bool ledgerEmpty() const { return !m_guild || m_guild->ledger.isEmpty(); }
+
+    // Starts the first load and the periodic reload once; QML starts it when the view is
+    // complete.
+    void start();
+
+    // Browser actions; keys are the row keys of invites and results.
+    Q_INVOKABLE void search();
+    Q_INVOKABLE void joinInvite(const QString &key);
+    Q_INVOKABLE void declineInvite(const QString &key);
+    Q_INVOKABLE void joinResult(const QString &key);
+    Q_INVOKABLE void found();
+    // Panel actions; keys are the row keys of joinRequests and members.
+    Q_INVOKABLE void openSettings();
+    Q_INVOKABLE void cancelSettings();
+    Q_INVOKABLE void saveSettings();
+    Q_INVOKABLE void leave();
+    // Ignores an index out of range or of an option that is disabled.
+    Q_INVOKABLE void chooseDonation(int index);
+    Q_INVOKABLE void donate();
+    Q_INVOKABLE void sendInvite();
+    Q_INVOKABLE void acceptRequest(const QString &key);
+    Q_INVOKABLE void declineRequest(const QString &key);
+    Q_INVOKABLE void changeRank(const QString &memberKey);
+    Q_INVOKABLE void makeLeader(const QString &memberKey);
+    Q_INVOKABLE void kick(const QString &memberKey);
+
+    // The player's guild first, kept as soon as it arrives; only without a guild then the
+    // invitations and the search results together. Marks the tab loaded and clears the error
+    // only when all of it arrived. Never throws.
+    QCoro::Task<> loadGuild();
+    // Busy; the action; on success the note (a fixed text, or made from the answer), the
+    // reload and, when asked, the main screen's refresh of the balances; on failure the
+    // message and no reload. Busy clears last. Does nothing while busy.
+    using Action = std::function<QCoro::Task<JsonNode>(const ApiClient &)>;
+    using Success = std::variant<QString, std::function<QString(const JsonNode &)>>;
+    QCoro::Task<> runAction(Action action, Success success, bool refreshEssences = false);
+    // "Suchen": replaces the results on success; silent and without busy otherwise.
+    QCoro::Task<> searchGuilds();
+
+    // QQmlParserStatus
+    void classBegin() override { }
+    void componentComplete() override { start(); }
+
+Q_SIGNALS:
+    void screenChanged();
+    void loadedChanged();
+    void guildChanged();
+    void invitationsChanged();
+    void busyChanged();
+    void errorChanged();
+    void noteChanged();
+    void searchTextChanged();
+    void foundNameChanged();
+    void foundDescriptionChanged();
+    void foundPolicyChanged();
+    void editingChanged();
+    void editDescriptionChanged();
+    void editPolicyChanged();
+    void donationChanged();
+    void donationAmountChanged();
+    void inviteTextChanged();
+    // canFound, canDonate and canInvite may have changed.
+    void validityChanged();
+
+private:
+    bool canRun() const;
+    const EssenceAmounts &balances() const;
+    const QList<EssenceKind> &essences() const;
+    const GuildInvite *findInvite(const QString &key) const;
+    const GuildSummary *findResult(const QString &key) const;
+    const GuildJoinRequest *findRequest(const QString &key) const;
+    const GuildMember *findMember(const QString &key) const;
+    void join(const QJsonValue &guildId, const QString &name);
+    void setGuild(std::optional<Guild> guild);
+    void setInvitations(GuildInvitesOverview invitations);
+    void setResults(QList<GuildSummary> results);
+    void rebuildResults();
+    // The rows that read the player record (balances, own member row) as well as the guild.
+    void rebuildGuildRows();
+    void setLoaded();
+    void setEditing(bool editing);
+    void setBusy(bool busy);
+    void setError(const QString &error);
+    void setNote(const QString &note);
+
+    QPointer<MainScreenModel> m_screen;
+    bool m_started = false;
+    bool m_loaded = false;
+    bool m_busy = false;
+    QString m_error;
+    QString m_note;
+
+    std::optional<Guild> m_guild;
+    GuildInvitesOverview m_invitations;
+    QList<GuildSummary> m_resultList;
+    QString m_searchText;
+    QString m_foundName;
+    QString m_foundDescription;
+    QString m_foundPolicy = QStringLiteral("request");
+
+    bool m_editing = false;
+    QString m_editDescription;
+    QString m_editPolicy = QStringLiteral("request");
+    QString m_donationEssence; // empty while none is chosen
+    int m_donationAmount = 10;
+    QString m_inviteText;
+
+    RecordListModel m_invites;
+    RecordListModel m_results;
+    RecordListModel m_treasury;
+    RecordListModel m_joinRequests;
+    RecordListModel m_members;
+    RecordListModel m_ledger;
 };

@@ -5,6 +5,8 @@
 #include "CharacterTabModel.h"
 #include "ClosedPort.h"
 #include "FakeHostBridge.h"
+#include "FriendsTabModel.h"
+#include "GuildTabModel.h"
 #include "Host.h"
 #include "MainScreenModel.h"
 #include "QuickItems.h"
@@ -13,6 +15,7 @@
 #include "TradeFormModel.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QJsonObject>
 #include <QQmlEngine>
@@ -175,6 +178,58 @@ const QByteArray FullInventory = [] {
     return list + "]";
 }();
 
+// A time `minutesAgo` before now, as the server writes it; presence is judged on the real clock.
+QByteArray ago(int minutesAgo)
+{
+    return QDateTime::currentDateTimeUtc().addSecs(-60LL * minutesAgo).toString(Qt::ISODate).toUtf8();
+}
+
+// Friends of every presence, one request each way.
+QByteArray friendsOverview()
+{
+    return R"({"friends":[
+  {"id":"p2","displayName":"Lumo","riotId":"Lumo#EUW","lastActiveAt":")" + ago(3) + R"("},
+  {"id":"p3","displayName":"Oskar der Weise","riotId":"Oskar#TFT","lastActiveAt":")" + ago(200) + R"("},
+  {"id":"p4","displayName":"Nebelkatze","riotId":"Nebelkatze#1337","lastActiveAt":null}],
+ "incoming":[{"id":"p5","displayName":"Kiran","riotId":"Kiran#EUW"}],
+ "outgoing":[{"id":"p6","displayName":"Fenn","riotId":"Fenn#EUW"}]})";
+}
+const QByteArray NoFriends = R"({"friends":[],"incoming":[],"outgoing":[]})";
+
+// The browser's answers: an invitation, one open request, and results of every kind.
+const QByteArray GuildInvites = R"({"invites":[{"guildId":"g3","name":"Schattenbund",
+  "description":"Wer zu uns gehört, wird gefragt."}],"requests":[{"guildId":"g2","name":"Sternenzirkel"}]})";
+const QByteArray GuildResults = R"({"guilds":[
+  {"id":"g1","name":"Die Eisenwacht","description":"Wir halten die Linie. Jeder ist willkommen.",
+   "members":3,"maxMembers":20,"joinPolicy":"open"},
+  {"id":"g2","name":"Sternenzirkel","description":"Ruhige Runden, viel TFT. Anfrage genügt.",
+   "members":2,"maxMembers":20,"joinPolicy":"request"},
+  {"id":"g3","name":"Schattenbund","description":"","members":1,"maxMembers":20,"joinPolicy":"invite"},
+  {"id":"g4","name":"Volles Haus","description":"Klein, fein und voll.","members":3,"maxMembers":3,
+   "joinPolicy":"open"},
+  {"id":"g5","name":"Nachtwache","description":"","members":5,"maxMembers":20,"joinPolicy":"request"}]})";
+
+// The player's guild seen with `rank`: four members of every rank, a join request, an open
+// invitation and a ledger with every kind of booking.
+QByteArray guildSeenAs(const QByteArray &rank, bool withLedger = true)
+{
+    return R"({"guild":{"name":"Die Eisenwacht","description":"Wir halten die Linie. Jeder ist willkommen.",
+  "maxMembers":20,"joinPolicy":"open","myRank":")" + rank + R"(","matchSharePercent":10,
+  "treasury":{"eisen":1240,"wild":85,"taktik":7},
+  "members":[
+    {"id":"p7","displayName":"Brakka","rank":"leader","lastActiveAt":")" + ago(2) + R"("},
+    {"id":"p1","displayName":"Ayla","rank":")" + rank + R"(","lastActiveAt":")" + ago(0) + R"("},
+    {"id":"p8","displayName":"Sira","rank":"officer","lastActiveAt":")" + ago(90) + R"("},
+    {"id":"p9","displayName":"Tovald","rank":"member","lastActiveAt":null}],
+  "requests":[{"playerId":"p10","displayName":"Runa"}],
+  "invites":[{"displayName":"Fenn"},{"displayName":"Ilka"}],
+  "ledger":[)" + (withLedger ? QByteArray(R"(
+    {"id":"l4","createdAt":")" + ago(4) + R"(","player":"Ayla","reason":"donation","essence":"eisen","amount":50},
+    {"id":"l3","createdAt":")" + ago(75) + R"(","player":"Sira","reason":"match","essence":"wild","amount":3},
+    {"id":"l2","createdAt":")" + ago(2000) + R"(","player":null,"reason":"match","essence":"taktik","amount":2},
+    {"id":"l1","createdAt":")" + ago(4000) + R"(","player":"Brakka","reason":"boss","essence":"eisen","amount":-120})") : QByteArray()) + "]}}";
+}
+
 // What a scenario prepares before the host starts: saved settings and the server's answers.
 struct Stage {
     FakeHostBridge &host;
@@ -209,6 +264,21 @@ struct Stage {
         server.script("GET", u"/v1/content/equipment"_s,
                       ScriptedAnswer::json(200, EquipmentCatalogue));
         server.script("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(200, Recipes));
+    }
+    // The main screen as in answerMain(), and the friends tab's overview.
+    void answerFriends(const QByteArray &overview)
+    {
+        answerMain(Grants);
+        server.script("GET", u"/v1/me/friends"_s, ScriptedAnswer::json(200, overview));
+    }
+    // The main screen as in answerMain(), and the guild tab's answers: `guild` for the
+    // player's guild, the browser's lists for a player without one.
+    void answerGuild(const QByteArray &guild)
+    {
+        answerMain(Grants);
+        server.script("GET", u"/v1/me/guild"_s, ScriptedAnswer::json(200, guild));
+        server.script("GET", u"/v1/me/guild-invites"_s, ScriptedAnswer::json(200, GuildInvites));
+        server.script("GET", u"/v1/guilds"_s, ScriptedAnswer::json(200, GuildResults));
     }
     void answerSession(const QByteArray &player)
     {
@@ -293,6 +363,31 @@ void openCharacter(QQuickWindow *window)
         5000);
     if (!loaded)
         std::fprintf(stderr, "the character tab did not load\n");
+}
+
+// Switches the main screen to the tab `tab` and waits until `loaded` holds.
+void openTab(QQuickWindow *window, const QString &tab, const std::function<bool()> &loaded)
+{
+    window->findChild<MainScreenModel *>()->selectTab(tab);
+    if (!QTest::qWaitFor(loaded, 5000))
+        std::fprintf(stderr, "the tab %s did not load\n", qPrintable(tab));
+}
+
+void openFriends(QQuickWindow *window)
+{
+    openTab(window, u"friends"_s, [window] {
+        auto *tab = window->findChild<FriendsTabModel *>();
+        return tab && !tab->busy() && tab->friendsHeading() != u"Freunde (0)"_s;
+    });
+    QTest::qWait(300);
+}
+
+void openGuild(QQuickWindow *window)
+{
+    openTab(window, u"guild"_s, [window] {
+        auto *tab = window->findChild<GuildTabModel *>();
+        return tab && tab->loaded();
+    });
 }
 
 const QList<Scenario> &scenarios()
@@ -404,6 +499,48 @@ const QList<Scenario> &scenarios()
          [](Stage &stage) { stage.answerCharacter(characterSheet(BothWorn, FullInventory, 6)); },
          openCharacter, [](QQuickWindow *window) { scrollMainTo(window, u"forgePanel"_s); },
          CharacterSizes},
+        {u"friends"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerFriends(friendsOverview()); }, openFriends},
+        {u"friends-empty"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerFriends(NoFriends); },
+         [](QQuickWindow *window) {
+             window->findChild<MainScreenModel *>()->selectTab(u"friends"_s);
+             QTest::qWait(500);
+         }},
+        {u"guild-loading"_s, AppRoot::Screen::Main,
+         [](Stage &stage) {
+             stage.answerGuild(R"({"guild":null})");
+             stage.server.rescript("GET", u"/v1/me/guild"_s, ScriptedAnswer::json(502, ""));
+         },
+         [](QQuickWindow *window) {
+             window->findChild<MainScreenModel *>()->selectTab(u"guild"_s);
+             QTest::qWait(500);
+         }},
+        {u"guild-browser"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerGuild(R"({"guild":null})"); }, openGuild},
+        {u"guild-browser-found"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerGuild(R"({"guild":null})"); }, openGuild,
+         [](QQuickWindow *window) { scrollMainTo(window, u"foundPanel"_s); }},
+        {u"guild-leader"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerGuild(guildSeenAs("leader")); }, openGuild},
+        {u"guild-leader-members"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerGuild(guildSeenAs("leader")); }, openGuild,
+         [](QQuickWindow *window) { scrollMainTo(window, u"invitationPanel"_s); }},
+        {u"guild-leader-settings"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerGuild(guildSeenAs("leader")); },
+         [](QQuickWindow *window) {
+             openGuild(window);
+             window->findChild<GuildTabModel *>()->openSettings();
+         }},
+        {u"guild-officer"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerGuild(guildSeenAs("officer")); }, openGuild,
+         [](QQuickWindow *window) { scrollMainTo(window, u"membersPanel"_s); }},
+        {u"guild-member"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerGuild(guildSeenAs("member", false)); }, openGuild,
+         [](QQuickWindow *window) { scrollMainTo(window, u"membersPanel"_s); }},
+        {u"guild-ledger"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerGuild(guildSeenAs("leader")); }, openGuild,
+         [](QQuickWindow *window) { scrollMainTo(window, u"ledgerPanel"_s); }},
     };
     return all;
 }

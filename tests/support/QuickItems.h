@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QQuickItem>
 #include <QString>
+#include <QTest>
+#include <QWindow>
 
 // Finding and aiming at the items of a shown QML scene, for tests and tools that drive it.
 namespace QuickItems {
@@ -25,6 +27,14 @@ inline QQuickItem *find(QQuickItem *root, const QString &objectName)
 inline QPoint centreOf(const QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// Types `text` key by key into the focused item, as a user does (QTest has no keyClicks for
+// windows). Latin-1 text only.
+inline void type(QWindow *window, const QString &text)
+{
+    for (const QChar character : text)
+        QTest::keyClick(window, character.toLatin1());
 }
 
 } // namespace QuickItems

@@ -8,7 +8,9 @@
 #include <QJsonObject>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
 #include <memory>
 
 // The real host and window of a player whose session is saved: the address of `server` and a
@@ -36,6 +38,24 @@ struct RunningHost {
     QQuickItem *item(const QString &name) const
     {
         return QuickItems::find(window->contentItem(), name);
+    }
+
+    // How many requests with this method went to exactly this path (with its query).
+    qsizetype requestsTo(const QByteArray &method, const QString &path) const
+    {
+        const QList<RecordedRequest> &requests = server.requests();
+        return std::count_if(requests.cbegin(), requests.cend(), [&](const RecordedRequest &each) {
+            return each.method == method && each.target == path;
+        });
+    }
+
+    // Scrolls the main page until `target` is in sight, as tabbing to it would, and clicks it.
+    void clickInSight(QQuickItem *target) const
+    {
+        QQuickItem *page = item(QStringLiteral("mainPage"));
+        QMetaObject::invokeMethod(page, "reveal", Q_ARG(QVariant, QVariant::fromValue(target)));
+        QVERIFY(QQuickTest::qWaitForPolish(window));
+        QTest::mouseClick(window, Qt::LeftButton, {}, QuickItems::centreOf(target));
     }
 };
 

@@ -99,23 +99,6 @@ QQuickItem *buttonOn(QQuickItem *root, const QString &itemName, const QString &n
     return card ? QuickItems::find(card, name) : nullptr;
 }
 
-// Scrolls the page until `item` is in sight, as tabbing to it would, and clicks it.
-void clickInSight(const RunningHost &running, QQuickItem *item)
-{
-    QQuickItem *page = running.item(u"mainPage"_s);
-    QMetaObject::invokeMethod(page, "reveal", Q_ARG(QVariant, QVariant::fromValue(item)));
-    QVERIFY(QQuickTest::qWaitForPolish(running.window));
-    QTest::mouseClick(running.window, Qt::LeftButton, {}, QuickItems::centreOf(item));
-}
-
-qsizetype requestsTo(const RunningHost &running, const QByteArray &method, const QString &path)
-{
-    const QList<RecordedRequest> &requests = running.server.requests();
-    return std::count_if(requests.cbegin(), requests.cend(), [&](const RecordedRequest &request) {
-        return request.method == method && request.target == path;
-    });
-}
-
 } // namespace
 
 class TestCharacterTabUi : public QObject
@@ -142,11 +125,11 @@ private Q_SLOTS:
         running->server.rescript(
             "GET", u"/v1/me/character"_s,
             ScriptedAnswer::json(200, sheet(R"("waffe":)" + WornBlade, Helmet)));
-        clickInSight(*running, equip);
+        running->clickInSight(equip);
 
         QQuickItem *note = running->item(u"characterNote"_s);
         QTRY_COMPARE(note->property("text").toString(), u"Eisenklinge angelegt."_s);
-        QCOMPARE(requestsTo(*running, "POST", u"/v1/me/items/i1/equip"_s), 1);
+        QCOMPARE(running->requestsTo("POST", u"/v1/me/items/i1/equip"_s), 1);
         QTRY_VERIFY(buttonOn(running->item(u"slot_Waffe"_s), u"Eisenklinge"_s, u"unequipButton"_s));
         QTRY_VERIFY(!cardOf(inventory, u"Eisenklinge"_s));
         QVERIFY(cardOf(inventory, u"Wachhelm"_s));
@@ -167,17 +150,17 @@ private Q_SLOTS:
                                ScriptedAnswer::json(200, R"({"returned":{"eisen":3}})"));
         running->server.rescript("GET", u"/v1/me/character"_s,
                                  ScriptedAnswer::json(200, sheet("", CarriedBlade)));
-        clickInSight(*running, salvage);
+        running->clickInSight(salvage);
         QCOMPARE(salvage->property("text").toString(), u"Wirklich zerlegen?"_s);
         // An action marks the tab busy before its request goes out; nothing has started.
         QVERIFY(!running->window->findChild<CharacterTabModel *>()->busy());
         QVERIFY(salvage->isEnabled());
 
-        clickInSight(*running, salvage);
+        running->clickInSight(salvage);
         QTRY_COMPARE(running->item(u"characterNote"_s)->property("text").toString(),
                      u"Wachhelm zerlegt."_s);
         // One request in all: the first click sent nothing.
-        QCOMPARE(requestsTo(*running, "POST", u"/v1/me/items/i2/salvage"_s), 1);
+        QCOMPARE(running->requestsTo("POST", u"/v1/me/items/i2/salvage"_s), 1);
         QTRY_VERIFY(!cardOf(inventory, u"Wachhelm"_s));
         QVERIFY(cardOf(inventory, u"Eisenklinge"_s));
     }

@@ -1,9 +1,182 @@
-#include <QTest>
+// The tab "Gilde" inside the real host and window, driven by keyboard and mouse.
+#include "GuildTabModel.h"
+#include "RunningHost.h"
+#include "TaskWaiter.h"
 
-class Testguildtabui : public QObject
+#include <QJsonDocument>
+#include <QQuickItem>
+#include <QTest>
+#include <QtQuickTest/quicktest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray Player = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW",
+    "classId":"warden","essences":{"eisen":40,"wild":10}})";
+const QByteArray Classes = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter",
+    "mechanic":"Fängt Treffer ab."}]})";
+const QByteArray Kinds
+    = R"({"essences":[{"id":"eisen","name":"Eisen"},{"id":"wild","name":"Wildnis"}]})";
+
+// The player's guild, led by the player, with `ledger` as its bookings.
+QByteArray guild(const QByteArray &ledger = "")
+{
+    return R"({"guild":{"name":"Eisenwacht","description":"","maxMembers":20,)"
+           R"("joinPolicy":"request","myRank":"leader","treasury":{"eisen":5},)"
+           R"("matchSharePercent":5,"requests":[],"invites":[],)"
+           R"("members":[{"id":"p1","displayName":"Ayla","rank":"leader"}],"ledger":[)"
+        + ledger + "]}}";
+}
+
+// `count` donations of 1 Eisen by Ayla.
+QByteArray donations(int count)
+{
+    QByteArray entries;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            entries += ',';
+        entries += R"({"id":)" + QByteArray::number(i)
+            + R"(,"createdAt":"2026-12-01T11:00:00Z","player":"Ayla","reason":"donation",)"
+              R"("essence":"eisen","amount":1})";
+    }
+    return entries;
+}
+
+// The host of a player on the main screen with the tab "Gilde" opened by a click; the
+// server answers `myGuild` with `guildAnswer`.
+std::unique_ptr<RunningHost> openGuildTab(const QByteArray &guildAnswer)
+{
+    auto running = std::make_unique<RunningHost>();
+    ScriptedHttpServer &server = running->server;
+    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+    server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Classes));
+    server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+    server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, R"({"grants":[]})"));
+    server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
+    server.script("GET", u"/v1/me/guild"_s, ScriptedAnswer::json(200, guildAnswer));
+    server.script("GET", u"/v1/me/guild-invites"_s,
+                  ScriptedAnswer::json(200, R"({"invites":[],"requests":[]})"));
+    server.script("GET", u"/v1/guilds"_s, ScriptedAnswer::json(200, R"({"guilds":[]})"));
+    if (!running->start({1040, 740}) || !QTest::qWaitFor([&] {
+            QQuickItem *name = running->item(u"displayName"_s);
+            return name && name->property("text").toString() == u"Ayla"_s
+                && running->server.requests().size() >= 5;
+        })
+        || !QQuickTest::qWaitForPolish(running->window))
+        return nullptr;
+    QTest::mouseClick(running->window, Qt::LeftButton, {},
+                      QuickItems::centreOf(running->item(u"tab_guild"_s)));
+    auto *tab = running->window->findChild<GuildTabModel *>();
+    if (!tab || !QTest::qWaitFor([tab] { return tab->loaded(); })
+        || !QQuickTest::qWaitForPolish(running->window))
+        return nullptr;
+    return running;
+}
+
+// The ledger rows that exist below `root`, without the one that only measures.
+int builtLedgerRows(QQuickItem *root)
+{
+    int rows = 0;
+    if (QByteArray(root->metaObject()->className()).startsWith("LedgerRow") && root->isEnabled())
+        ++rows;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children)
+        rows += builtLedgerRows(child);
+    return rows;
+}
+
+} // namespace
+
+class TestGuildTabUi : public QObject
 {
     Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { Host::configureApplication(); }
+
+    // Founding by keyboard alone: the name typed with spaces around it, Enter in the field;
+    // the trimmed name goes out, and the reload turns the tab into the new guild's panel.
+    void foundAGuildByKeyboard()
+    {
+        auto running = openGuildTab(R"({"guild":null})");
+        QVERIFY(running);
+        QQuickItem *name = running->item(u"foundName"_s);
+        QQuickItem *found = running->item(u"foundButton"_s);
+        QVERIFY(name && found);
+        QVERIFY(!found->isEnabled());
+        QVERIFY(tabTo(running->window, name));
+        QuickItems::type(running->window, u"  Ei  "_s);
+        // Two letters once trimmed, whatever the spaces: not yet.
+        QVERIFY(!found->isEnabled());
+        QTest::keyClick(running->window, Qt::Key_Backspace);
+        QTest::keyClick(running->window, Qt::Key_Backspace);
+        QuickItems::type(running->window, u"senwacht  "_s);
+        QTRY_VERIFY(found->isEnabled());
+
+        running->server.script("POST", u"/v1/guilds"_s, ScriptedAnswer::json(200, "{}"));
+        running->server.rescript("GET", u"/v1/me/guild"_s, ScriptedAnswer::json(200, guild()));
+        QTest::keyClick(running->window, Qt::Key_Return);
+
+        QTRY_COMPARE(running->item(u"guildNote"_s)->property("text").toString(),
+                     u"Gilde „Eisenwacht“ gegründet."_s);
+        QCOMPARE(running->requestsTo("POST", u"/v1/guilds"_s), 1);
+        const auto founding = std::find_if(running->server.requests().cbegin(),
+                                           running->server.requests().cend(),
+                                           [](const RecordedRequest &each) {
+                                               return each.method == "POST";
+                                           });
+        const QJsonObject body = QJsonDocument::fromJson(founding->body).object();
+        QCOMPARE(body.value(u"name"_s).toString(), u"Eisenwacht"_s);
+        QCOMPARE(body.value(u"joinPolicy"_s).toString(), u"request"_s);
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY((title = running->item(u"guildName"_s)));
+        QCOMPARE(title->property("text").toString(), u"Eisenwacht"_s);
+        QVERIFY(!running->item(u"foundButton"_s));
+        QCOMPARE(running->item(u"standing"_s)->property("text").toString(),
+                 u"1/20 Mitglieder · Auf Anfrage · Dein Rang: Anführer"_s);
+        // The only member dissolves rather than leaves.
+        QCOMPARE(running->item(u"leaveButton"_s)->property("text").toString(), u"Gilde auflösen"_s);
+    }
+
+    // A ledger of 5000 bookings builds only the rows in sight, also after scrolling to its end.
+    void bigLedgerBuildsOnlyTheRowsInSight()
+    {
+        auto running = openGuildTab(guild(donations(5000)));
+        QVERIFY(running);
+        QQuickItem *ledger = running->item(u"ledger"_s);
+        QVERIFY(ledger);
+        QTRY_VERIFY(builtLedgerRows(ledger) > 0);
+        QVERIFY2(builtLedgerRows(ledger) < 120, qPrintable(QString::number(builtLedgerRows(ledger))));
+
+        auto *page = qobject_cast<QQuickItem *>(running->item(u"mainPage"_s));
+        const qreal end = page->property("contentHeight").toReal() - page->height();
+        page->setProperty("contentY", end);
+        QVERIFY(QQuickTest::qWaitForPolish(running->window));
+        QTRY_VERIFY(builtLedgerRows(ledger) > 0);
+        QVERIFY(builtLedgerRows(ledger) < 120);
+    }
+
+    // A reload while the leader types an invitation keeps the text and the keyboard focus.
+    void reloadKeepsAHalfTypedInvitation()
+    {
+        auto running = openGuildTab(guild());
+        QVERIFY(running);
+        QQuickItem *field = running->item(u"inviteField"_s);
+        QVERIFY(field);
+        QVERIFY(tabTo(running->window, field));
+        QuickItems::type(running->window, u"Bra"_s);
+
+        auto *tab = running->window->findChild<GuildTabModel *>();
+        const auto before = running->server.requests().size();
+        TaskWaiter::wait(tab->loadGuild());
+        QCOMPARE(running->server.requests().size(), before + 1);
+
+        QCOMPARE(field->property("text").toString(), u"Bra"_s);
+        QVERIFY(field->hasActiveFocus());
+        QVERIFY(running->item(u"inviteButton"_s)->isEnabled());
+    }
 };
 
-QTEST_MAIN(Testguildtabui)
+QTEST_MAIN(TestGuildTabUi)
 #include "tst_guildtab_ui.moc"

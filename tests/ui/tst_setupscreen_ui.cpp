@@ -1,6 +1,7 @@
 // The setup screen inside the real host, offscreen, driven by keyboard and mouse only.
 #include "FakeHostBridge.h"
 #include "Host.h"
+#include "QuickItems.h"
 #include "ScriptedHttpServer.h"
 #include "SetupScreenModel.h"
 
@@ -32,13 +33,6 @@ void click(QQuickWindow *window, QQuickItem *item)
 QAccessibleInterface *accessibleOf(QQuickWindow *window, const char *name)
 {
     return QAccessible::queryAccessibleInterface(find(window, name));
-}
-
-// Types text key by key, as a user does (QTest has no keyClicks for windows).
-void type(QQuickWindow *window, const QString &text)
-{
-    for (const QChar character : text)
-        QTest::keyClick(window, character.toLatin1());
 }
 
 } // namespace
@@ -76,7 +70,7 @@ private Q_SLOTS:
         // The address field has the focus: replace the offered address and press Enter.
         QTRY_VERIFY(find(window, "addressField") && find(window, "addressField")->hasActiveFocus());
         QTest::keySequence(window, QKeySequence::SelectAll);
-        type(window, server.baseUrl().mid(7)); // without the scheme
+        QuickItems::type(window, server.baseUrl().mid(7)); // without the scheme
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_VERIFY(find(window, "consentBox"));
 
@@ -92,7 +86,7 @@ private Q_SLOTS:
 
         QTest::keyClick(window, Qt::Key_Tab); // on to the Riot ID field
         QVERIFY(find(window, "riotIdField")->hasActiveFocus());
-        type(window, u"Lumo#EUW"_s);
+        QuickItems::type(window, u"Lumo#EUW"_s);
         QVERIFY(linkButton->isEnabled());
         // Nothing of the panel may leave the window sideways.
         QQuickItem *panel = find(window, "setupPanel");
@@ -158,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QTRY_VERIFY(find(window, "addressField"));
         QTest::keySequence(window, QKeySequence::SelectAll);
-        type(window, server.baseUrl());
+        QuickItems::type(window, server.baseUrl());
         click(window, find(window, "checkServerButton"));
         QTRY_VERIFY(find(window, "privacyLink"));
         QTRY_VERIFY(find(window, "privacyLink")->isVisible());

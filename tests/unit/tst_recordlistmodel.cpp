@@ -124,7 +124,9 @@ private Q_SLOTS:
         const QHash<int, QByteArray> names = model.roleNames();
         QCOMPARE(names.value(Qt::UserRole + 1), QByteArray("title"));
         QCOMPARE(names.value(Qt::UserRole + 2), QByteArray("amount"));
+        QCOMPARE(names.value(Qt::UserRole), QByteArray("key"));
         model.replace(rows({u"a"_s}));
+        QCOMPARE(model.index(0).data(Qt::UserRole).toString(), u"a"_s);
         QVERIFY(!model.index(0).data(Qt::DisplayRole).isValid());
         QVERIFY(!model.index(0).data(Qt::UserRole + 2).isValid());
     }

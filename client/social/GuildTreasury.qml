@@ -1,0 +1,111 @@
+import QtQuick
+import QtQuick.Layouts
+import Vantorel.Social
+import Vantorel.Theme
+
+// "Gildenkasse": the match share, one card per essence with the guild's holdings, and the
+// donation row.
+Panel {
+    id: treasury
+
+    required property GuildTabModel tab
+
+    ColumnLayout {
+        width: parent.width
+        spacing: 12
+
+        SectionTitle {
+            Layout.fillWidth: true
+            bottomPadding: 0
+            text: "Gildenkasse"
+        }
+        Muted {
+            Layout.fillWidth: true
+            small: true
+            text: treasury.tab.matchShareText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        ResponsiveGrid {
+            objectName: "treasuryCards"
+            Layout.fillWidth: true
+            minColumnWidth: 110
+            columnSpacing: 8
+            rowSpacing: 8
+
+            Repeater {
+                model: treasury.tab.treasury
+
+                Rectangle {
+                    id: card
+
+                    required property string essence
+                    required property string name
+                    required property string amountText
+
+                    implicitHeight: lines.implicitHeight + 2 * 10
+                    color: Theme.bg
+                    border.width: 2
+                    border.color: Theme.lookup(Theme.essenceColors, essence, Theme.border)
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: name + ": " + amountText
+
+                    Column {
+                        id: lines
+
+                        x: 10
+                        y: 10
+                        width: parent.width - 2 * 10
+                        spacing: 2
+
+                        PixelText {
+                            width: parent.width
+                            text: card.amountText
+                            color: Theme.essenceColor(card.essence)
+                            font.pixelSize: 13
+                            Accessible.ignored: true
+                        }
+                        BodyText {
+                            width: parent.width
+                            small: true
+                            text: card.name
+                            Accessible.ignored: true
+                        }
+                    }
+                }
+            }
+        }
+        FormRow {
+            objectName: "donationRow"
+
+            SelectField {
+                objectName: "donationEssence"
+                model: treasury.tab.donationOptions
+                textRole: "text"
+                valueRole: "value"
+                placeholderText: "Essenz spenden …"
+                currentIndex: treasury.tab.donationIndex
+                Accessible.name: "Essenz: " + displayText
+                onActivated: index => treasury.tab.chooseDonation(index)
+            }
+            NumberField {
+                objectName: "donationAmount"
+                from: 1
+                to: treasury.tab.donationMaximum
+                Accessible.name: "Menge"
+                // Not bound: the field keeps what is typed, even while it is no whole number;
+                // the model holds 0 then, which no donation accepts.
+                Component.onCompleted: text = String(treasury.tab.donationAmount)
+                onTextUpdated: treasury.tab.donationAmount
+                               = Number.isInteger(value) && value <= 2147483647 ? value : 0
+                onAccepted: if (treasury.tab.canDonate) treasury.tab.donate()
+            }
+            GameButton {
+                objectName: "donateButton"
+                text: "Spenden"
+                enabled: treasury.tab.canDonate
+                onClicked: treasury.tab.donate()
+            }
+        }
+    }
+}
