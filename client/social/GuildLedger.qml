@@ -56,12 +56,6 @@ Panel {
             }
 
             delegate: LedgerRow {
-                required property string timeText
-                required property string playerText
-                required property string reasonText
-                required property string essence
-                required property string amountText
-
                 width: rows.cellWidth
                 height: rows.cellHeight
                 onImplicitHeightChanged: rows.fit(implicitHeight)

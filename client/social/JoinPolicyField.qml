@@ -16,7 +16,8 @@ SelectField {
     model: tab.joinPolicyOptions
     textRole: "text"
     valueRole: "value"
-    currentIndex: indexOfValue(value)
+    // From the options themselves: indexOfValue() would run before the list is filled.
+    currentIndex: tab.joinPolicyOptions.findIndex(option => option.value === value)
     Accessible.name: "Beitritt: " + displayText
     onActivated: index => chosen(tab.joinPolicyOptions[index].value)
 }

@@ -6,11 +6,11 @@ import Vantorel.Theme
 ListRow {
     id: booking
 
-    property string timeText
-    property string playerText
-    property string reasonText
-    property string essence
-    property string amountText
+    required property string timeText
+    required property string playerText
+    required property string reasonText
+    required property string essence
+    required property string amountText
 
     Accessible.name: timeText + ", " + playerText + ", " + reasonText + ": " + amountText
 

@@ -217,7 +217,7 @@ QByteArray guildSeenAs(const QByteArray &rank, bool withLedger = true)
   "maxMembers":20,"joinPolicy":"open","myRank":")" + rank + R"(","matchSharePercent":10,
   "treasury":{"eisen":1240,"wild":85,"taktik":7},
   "members":[
-    {"id":"p7","displayName":"Brakka","rank":"leader","lastActiveAt":")" + ago(2) + R"("},
+    {"id":"p7","displayName":"Brakka","rank":")" + (rank == "leader" ? "officer" : "leader") + R"(","lastActiveAt":")" + ago(2) + R"("},
     {"id":"p1","displayName":"Ayla","rank":")" + rank + R"(","lastActiveAt":")" + ago(0) + R"("},
     {"id":"p8","displayName":"Sira","rank":"officer","lastActiveAt":")" + ago(90) + R"("},
     {"id":"p9","displayName":"Tovald","rank":"member","lastActiveAt":null}],
