@@ -17,11 +17,8 @@ Who {
         visible: who.presence
         on: who.active
     }
-    BodyText {
+    StrongText {
         text: who.displayName
-        font.weight: Font.Bold
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
     Muted {
         visible: text !== ""

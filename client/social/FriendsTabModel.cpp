@@ -15,26 +15,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QList<QByteArray> RequestRoles{"key", "displayName", "riotId"};
-const QList<QByteArray> FriendRoles{"key", "displayName", "riotId", "active", "activityText"};
+const QList<QByteArray> RequestRoles{"displayName", "riotId"};
+const QList<QByteArray> FriendRoles{"displayName", "riotId", "active", "activityText"};
 
-QVariantMap personValues(const FriendEntry &entry, const QString &key)
+QVariantMap personValues(const FriendEntry &entry)
 {
-    return {
-        {u"key"_s, key},
-        {u"displayName"_s, entry.displayName},
-        {u"riotId"_s, entry.riotId},
-    };
+    return {{u"displayName"_s, entry.displayName}, {u"riotId"_s, entry.riotId}};
 }
 
 QList<RecordListModel::Row> requestRows(const QList<FriendEntry> &entries)
 {
     QList<RecordListModel::Row> rows;
     rows.reserve(entries.size());
-    for (const FriendEntry &entry : entries) {
-        const QString key = RecordListModel::keyOf(entry.id);
-        rows.append({key, personValues(entry, key)});
-    }
+    for (const FriendEntry &entry : entries)
+        rows.append({RecordListModel::keyOf(entry.id), personValues(entry)});
     return rows;
 }
 
@@ -44,11 +38,10 @@ QList<RecordListModel::Row> friendRows(const QList<FriendEntry> &entries, const 
     QList<RecordListModel::Row> rows;
     rows.reserve(entries.size());
     for (const FriendEntry &entry : entries) {
-        const QString key = RecordListModel::keyOf(entry.id);
-        QVariantMap values = personValues(entry, key);
+        QVariantMap values = personValues(entry);
         values.insert(u"active"_s, isFresh(entry.lastActiveAt, now));
         values.insert(u"activityText"_s, activityText(entry.lastActiveAt, now));
-        rows.append({key, std::move(values)});
+        rows.append({RecordListModel::keyOf(entry.id), std::move(values)});
     }
     return rows;
 }

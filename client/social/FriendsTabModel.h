@@ -34,8 +34,8 @@ class FriendsTabModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(int maxInputLength READ maxInputLength CONSTANT)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
     Q_PROPERTY(QString friendsHeading READ friendsHeading NOTIFY overviewChanged)
-    // Rows {displayName, riotId, key}; friends also {active, activityText}. In the server's
-    // order; a reload updates them by id.
+    // Rows {displayName, riotId}, friends also {active, activityText}, keyed by id, in the
+    // server's order; a reload updates them by id. The buttons name a row by its key.
     Q_PROPERTY(RecordListModel *friends READ friends CONSTANT)
     Q_PROPERTY(RecordListModel *incoming READ incoming CONSTANT)
     Q_PROPERTY(RecordListModel *outgoing READ outgoing CONSTANT)
