@@ -20,7 +20,7 @@ QString share(double value)
 } // namespace
 
 CharacterTabModel::CharacterTabModel(QObject *parent)
-    : QObject(parent)
+    : MainTabModel(parent)
     , m_slots(ItemDisplay::slotRoles())
     , m_inventory(ItemDisplay::itemRoles())
     , m_recipesModel(ItemDisplay::recipeRoles())
@@ -28,37 +28,23 @@ CharacterTabModel::CharacterTabModel(QObject *parent)
     connect(this, &CharacterTabModel::sheetChanged, this, &CharacterTabModel::heroChanged);
 }
 
-void CharacterTabModel::setScreen(MainScreenModel *screen)
+void CharacterTabModel::begin()
 {
-    if (m_screen == screen)
-        return;
-    if (m_screen)
-        disconnect(m_screen, nullptr, this, nullptr);
-    m_screen = screen;
-    // Balances and the class follow every new player record at once.
-    if (m_screen) {
-        connect(m_screen, &MainScreenModel::meChanged, this, [this] {
-            rebuild();
-            Q_EMIT heroChanged();
-        });
-    }
-    Q_EMIT screenChanged();
+    detach(loadCharacter());
 }
 
-void CharacterTabModel::start()
+void CharacterTabModel::playerChanged()
 {
-    if (m_started || !m_screen || !m_screen->root() || !m_screen->root()->api())
-        return;
-    m_started = true;
-    detach(loadCharacter());
+    rebuild();
+    Q_EMIT heroChanged();
 }
 
 QCoro::Task<> CharacterTabModel::loadCharacter()
 {
-    if (!m_screen || !m_screen->root() || !m_screen->root()->api())
+    if (!MainTabModel::api())
         co_return;
     QPointer self(this);
-    const ApiClient api = *m_screen->root()->api();
+    const ApiClient api = *MainTabModel::api();
 
     // 1. All three at once; the catalogue only once per opening.
     QCoro::Task<CharacterSheet> sheetRequest = api.character();
@@ -113,40 +99,19 @@ QCoro::Task<> CharacterTabModel::loadCharacter()
 
 QCoro::Task<> CharacterTabModel::runAction(Action action, QString successText)
 {
-    if (m_busy || !m_screen || !m_screen->root() || !m_screen->root()->api())
-        co_return;
-    QPointer self(this);
-    QPointer<MainScreenModel> screen = m_screen;
-    const ApiClient api = *m_screen->root()->api();
-
-    // 1. Busy; both lines cleared.
-    setBusy(true);
-    setError(QString());
-    setNote(QString());
-    // 2. The action.
-    bool done = false;
-    try {
-        co_await action(api);
-        done = true;
-    } catch (...) {
-        // 4. Refused: say why; nothing is reloaded.
-        if (self)
-            setError(failureText(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    // 3. Done: the note, then the sheet and the player reload together.
-    if (done) {
+    // 1., 2., 4. and 5. as for every tab; 3. done: the note, then the sheet and the player
+    // reload together.
+    QPointer<MainScreenModel> main = screen();
+    // Built before the wait: GCC 12 mishandles temporaries inside a co_await expression.
+    Continuation done = [this, successText, main](const JsonNode &) -> QCoro::Task<> {
         setNote(successText);
         // Both are in flight before either is awaited.
         QCoro::Task<> reload = loadCharacter();
-        if (screen)
-            co_await screen->refresh();
+        if (main)
+            co_await main->refresh();
         co_await std::move(reload);
-    }
-    // 5. Busy clears last.
-    if (self)
-        setBusy(false);
+    };
+    co_await runStep(std::move(action), std::move(done));
 }
 
 void CharacterTabModel::equip(const QString &itemKey)
@@ -220,7 +185,7 @@ void CharacterTabModel::setSlotFilter(const QString &slot)
 
 const ClassDef *CharacterTabModel::currentClass() const
 {
-    const AppRoot *root = m_screen ? m_screen->root() : nullptr;
+    const AppRoot *root = screen() ? screen()->root() : nullptr;
     if (!root || !root->me() || !root->classes())
         return nullptr;
     return root->classes()->find(root->me()->classId);
@@ -333,14 +298,14 @@ const Recipe *CharacterTabModel::findRecipe(const QString &recipeKey) const
 const EssenceAmounts &CharacterTabModel::balances() const
 {
     static const EssenceAmounts none;
-    return m_screen && m_screen->root() && m_screen->root()->me() ? m_screen->root()->me()->essences
+    return screen() && screen()->root() && screen()->root()->me() ? screen()->root()->me()->essences
                                                                   : none;
 }
 
 const QList<EssenceKind> &CharacterTabModel::essences() const
 {
     static const QList<EssenceKind> none;
-    return m_screen && m_screen->root() ? m_screen->root()->essences() : none;
+    return screen() && screen()->root() ? screen()->root()->essences() : none;
 }
 
 void CharacterTabModel::rebuild()
@@ -370,26 +335,5 @@ void CharacterTabModel::rebuild()
     m_recipesModel.replace(std::move(recipes));
 }
 
-void CharacterTabModel::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
 
-void CharacterTabModel::setError(const QString &error)
-{
-    if (m_error == error)
-        return;
-    m_error = error;
-    Q_EMIT errorChanged();
-}
 
-void CharacterTabModel::setNote(const QString &note)
-{
-    if (m_note == note)
-        return;
-    m_note = note;
-    Q_EMIT noteChanged();
-}

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "MainScreenModel.h"
+#include "MainTabModel.h"
 #include "RecordListModel.h"
 #include "Records.h"
 
 #include <QHash>
-#include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQmlIntegration>
 #include <QVariantList>
@@ -20,16 +17,11 @@
 // The tab "Charakter": the hero with level, experience and stats, the equipment slots, the
 // inventory with the item actions, and the forge. It loads the sheet, the catalogue (once per
 // opening) and the recipes together, and runs every action through runAction().
-class CharacterTabModel : public QObject, public QQmlParserStatus
+class CharacterTabModel : public MainTabModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(MainScreenModel *screen READ screen WRITE setScreen NOTIFY screenChanged)
     Q_PROPERTY(bool loaded READ loaded NOTIFY sheetChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    Q_PROPERTY(QString note READ note NOTIFY noteChanged)
     // Hero panel.
     Q_PROPERTY(QString heroHeading READ heroHeading NOTIFY heroChanged)
     Q_PROPERTY(QString mechanic READ mechanic NOTIFY heroChanged)
@@ -51,13 +43,7 @@ class CharacterTabModel : public QObject, public QQmlParserStatus
 public:
     explicit CharacterTabModel(QObject *parent = nullptr);
 
-    MainScreenModel *screen() const { return m_screen; }
-    void setScreen(MainScreenModel *screen);
-
     bool loaded() const { return m_sheet.has_value(); }
-    bool busy() const { return m_busy; }
-    const QString &error() const { return m_error; }
-    const QString &note() const { return m_note; }
     QString heroHeading() const;
     QString mechanic() const;
     QString levelText() const;
@@ -73,9 +59,6 @@ public:
     bool hasClass() const;
     const std::optional<CharacterSheet> &sheet() const { return m_sheet; }
 
-    // Starts the first load once; QML starts it when the view is complete.
-    void start();
-
     // The item actions, by the card's "itemKey"; the forge's, by the card's "recipeKey".
     Q_INVOKABLE void equip(const QString &itemKey);
     Q_INVOKABLE void unequip(const QString &itemKey);
@@ -90,21 +73,18 @@ public:
     QCoro::Task<> loadCharacter();
     // Busy; the action; on success the note, then the reload and the main screen's refresh
     // at once; busy clears last. Does nothing while busy.
-    using Action = std::function<QCoro::Task<JsonNode>(const ApiClient &)>;
     QCoro::Task<> runAction(Action action, QString successText);
 
-    // QQmlParserStatus
-    void classBegin() override { }
-    void componentComplete() override { start(); }
-
 Q_SIGNALS:
-    void screenChanged();
     void sheetChanged();
-    void busyChanged();
-    void errorChanged();
-    void noteChanged();
     void heroChanged();
     void slotFilterChanged();
+
+protected:
+    // The first load.
+    void begin() override;
+    // Balances and the class follow every new player record at once.
+    void playerChanged() override;
 
 private:
     // The class of the player's record in the catalogue; null when it has none there.
@@ -115,18 +95,9 @@ private:
     const QList<EssenceKind> &essences() const;
     // Rebuilds the cards from the held data; called on every change of it or of the balances.
     void rebuild();
-    void setBusy(bool busy);
-    void setError(const QString &error);
-    void setNote(const QString &note);
-
-    QPointer<MainScreenModel> m_screen;
-    bool m_started = false;
     std::optional<CharacterSheet> m_sheet;
     std::optional<EquipmentCatalog> m_catalogue;
     QList<Recipe> m_recipes;
-    bool m_busy = false;
-    QString m_error;
-    QString m_note;
     QString m_slotFilter = QStringLiteral("all");
     QHash<QString, QString> m_rarityChoices; // recipe key → rarity id
     RecordListModel m_slots;

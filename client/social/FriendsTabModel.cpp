@@ -6,6 +6,7 @@
 #include "FailureText.h"
 #include "PeriodicReload.h"
 
+#include <QJsonObject>
 #include <QVariantMap>
 
 #include <exception>
@@ -49,21 +50,13 @@ QList<RecordListModel::Row> friendRows(const QList<FriendEntry> &entries, const 
 } // namespace
 
 FriendsTabModel::FriendsTabModel(QObject *parent)
-    : QObject(parent)
+    : MainTabModel(parent)
     , m_friends(FriendRoles)
     , m_incoming(RequestRoles)
     , m_outgoing(RequestRoles)
 {
     connect(this, &FriendsTabModel::busyChanged, this, &FriendsTabModel::canSendChanged);
     connect(this, &FriendsTabModel::inputChanged, this, &FriendsTabModel::canSendChanged);
-}
-
-void FriendsTabModel::setScreen(MainScreenModel *screen)
-{
-    if (m_screen == screen)
-        return;
-    m_screen = screen;
-    Q_EMIT screenChanged();
 }
 
 void FriendsTabModel::setInput(const QString &input)
@@ -77,7 +70,7 @@ void FriendsTabModel::setInput(const QString &input)
 
 bool FriendsTabModel::canSend() const
 {
-    return !m_busy && !m_input.trimmed().isEmpty();
+    return !busy() && !m_input.trimmed().isEmpty();
 }
 
 QString FriendsTabModel::friendsHeading() const
@@ -85,20 +78,10 @@ QString FriendsTabModel::friendsHeading() const
     return u"Freunde (%1)"_s.arg(m_overview.friends.size());
 }
 
-const ApiClient *FriendsTabModel::api() const
+void FriendsTabModel::begin()
 {
-    if (!m_screen || !m_screen->root() || !m_screen->root()->api())
-        return nullptr;
-    return &*m_screen->root()->api();
-}
-
-void FriendsTabModel::start()
-{
-    if (m_started || !api())
-        return;
-    m_started = true;
     const QPointer self(this);
-    detach(reloadWhileOpen(this, m_screen->clock(), m_screen->root(), ReloadInterval, [self] {
+    detach(reloadWhileOpen(this, screen()->clock(), screen()->root(), ReloadInterval, [self] {
         if (self)
             detach(self->loadFriends());
     }));
@@ -135,75 +118,35 @@ QCoro::Task<> FriendsTabModel::loadFriends()
 
 QCoro::Task<> FriendsTabModel::runAction(Action action, QString successText)
 {
-    const ApiClient *current = api();
-    if (m_busy || !current)
-        co_return;
-    QPointer self(this);
-    const ApiClient client = *current;
-
-    // 1. Busy; both lines cleared.
-    setBusy(true);
-    setError(QString());
-    setNote(QString());
-    // 2. The action.
-    bool done = false;
-    try {
-        co_await action(client);
-        done = true;
-    } catch (...) {
-        // 4. Refused: say why; nothing is reloaded.
-        if (self)
-            setError(failureText(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    // 3. Done: the note, then the reload.
-    if (done) {
+    // 1., 2., 4. and 5. as for every tab; 3. done: the note, then the reload.
+    // Built before the wait: GCC 12 mishandles temporaries inside a co_await expression.
+    Continuation done = [this, successText](const JsonNode &) -> QCoro::Task<> {
         setNote(successText);
         co_await loadFriends();
-        if (!self)
-            co_return;
-    }
-    // 5. Busy clears last.
-    setBusy(false);
+    };
+    co_await runStep(std::move(action), std::move(done));
 }
 
 QCoro::Task<> FriendsTabModel::sendRequest()
 {
     // 1. Only the trimmed text counts; a blank field sends nothing at all.
     const QString target = m_input.trimmed();
-    const ApiClient *current = api();
-    if (target.isEmpty() || m_busy || !current)
+    if (target.isEmpty())
         co_return;
-    QPointer self(this);
-    const ApiClient client = *current;
-
-    // 2. Busy; both lines cleared.
-    setBusy(true);
-    setError(QString());
-    setNote(QString());
-    // 3. The request.
-    std::optional<StatusResult> result;
-    try {
-        result = co_await client.addFriend(target);
-    } catch (...) {
-        // 5. Refused: say why; the field keeps its text.
-        if (self)
-            setError(failureText(std::current_exception()));
-    }
-    if (!self)
-        co_return;
+    // 2., 3., 5. and 6. as for every action: busy, the request, a refusal keeps the field.
+    Action request = [target](const ApiClient &client) -> QCoro::Task<JsonNode> {
+        const StatusResult result = co_await client.addFriend(target);
+        co_return JsonNode(QJsonObject{{u"status"_s, result.status}});
+    };
     // 4. Sent: the note by the answer, the field emptied, then the reload.
-    if (result) {
-        setNote(result->status == u"accepted"_s ? u"Ihr seid jetzt befreundet."_s
-                                                : u"Anfrage gesendet."_s);
+    // Built before the wait: GCC 12 mishandles temporaries inside a co_await expression.
+    Continuation done = [this](const JsonNode &answer) -> QCoro::Task<> {
+        setNote(answer[u"status"_s].toText() == u"accepted"_s ? u"Ihr seid jetzt befreundet."_s
+                                                              : u"Anfrage gesendet."_s);
         setInput(QString());
         co_await loadFriends();
-        if (!self)
-            co_return;
-    }
-    // 6. Busy clears last.
-    setBusy(false);
+    };
+    co_await runStep(std::move(request), std::move(done));
 }
 
 void FriendsTabModel::send()
@@ -261,33 +204,9 @@ void FriendsTabModel::show(FriendsOverview overview)
 {
     m_overview = std::move(overview);
     const QDateTime now
-        = m_screen ? m_screen->clock().currentDateTime() : QDateTime::currentDateTimeUtc();
+        = screen() ? screen()->clock().currentDateTime() : QDateTime::currentDateTimeUtc();
     m_friends.replace(friendRows(m_overview.friends, now));
     m_incoming.replace(requestRows(m_overview.incoming));
     m_outgoing.replace(requestRows(m_overview.outgoing));
     Q_EMIT overviewChanged();
-}
-
-void FriendsTabModel::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
-void FriendsTabModel::setError(const QString &error)
-{
-    if (m_error == error)
-        return;
-    m_error = error;
-    Q_EMIT errorChanged();
-}
-
-void FriendsTabModel::setNote(const QString &note)
-{
-    if (m_note == note)
-        return;
-    m_note = note;
-    Q_EMIT noteChanged();
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "MainScreenModel.h"
+#include "MainTabModel.h"
 #include "RecordListModel.h"
 #include "Records.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQmlIntegration>
 
@@ -19,15 +16,10 @@
 // presence line, and the requests the player has sent. The three lists are the server's; every
 // button sends one request and reloads them. While the tab is open and the window visible, the
 // lists are reloaded once a minute.
-class FriendsTabModel : public QObject, public QQmlParserStatus
+class FriendsTabModel : public MainTabModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(MainScreenModel *screen READ screen WRITE setScreen NOTIFY screenChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    Q_PROPERTY(QString note READ note NOTIFY noteChanged)
     // The add form: the field's text as typed (at most MaxInputLength characters) and whether
     // "Anfrage senden" can be pressed.
     Q_PROPERTY(QString input READ input WRITE setInput NOTIFY inputChanged)
@@ -46,12 +38,6 @@ public:
 
     explicit FriendsTabModel(QObject *parent = nullptr);
 
-    MainScreenModel *screen() const { return m_screen; }
-    void setScreen(MainScreenModel *screen);
-
-    bool busy() const { return m_busy; }
-    const QString &error() const { return m_error; }
-    const QString &note() const { return m_note; }
     const QString &input() const { return m_input; }
     // Longer texts are cut to MaxInputLength characters, whoever sets them.
     void setInput(const QString &input);
@@ -61,10 +47,6 @@ public:
     RecordListModel *friends() { return &m_friends; }
     RecordListModel *incoming() { return &m_incoming; }
     RecordListModel *outgoing() { return &m_outgoing; }
-
-    // Starts the first load and the minute's reload once; QML starts it when the view is
-    // complete.
-    void start();
 
     // The buttons. send() submits the add form (also on Enter); the others act on the row of
     // `key` in their list. Nothing starts while busy.
@@ -79,27 +61,21 @@ public:
     QCoro::Task<> loadFriends();
     // Busy; the action; on success the note and the reload, on failure the error line and no
     // reload; busy clears last. Does nothing while busy.
-    using Action = std::function<QCoro::Task<JsonNode>(const ApiClient &)>;
     QCoro::Task<> runAction(Action action, QString successText);
     // The add form's submit: the trimmed text as a request; the field empties on success only.
     // Does nothing while busy or while the field is blank.
     QCoro::Task<> sendRequest();
 
-    // QQmlParserStatus
-    void classBegin() override { }
-    void componentComplete() override { start(); }
-
 Q_SIGNALS:
-    void screenChanged();
-    void busyChanged();
-    void errorChanged();
-    void noteChanged();
     void inputChanged();
     void canSendChanged();
     void overviewChanged();
 
+protected:
+    // The first load and the minute's reload.
+    void begin() override;
+
 private:
-    const ApiClient *api() const;
     // The entry behind the row `key` of `model`, whose rows follow `entries` one to one.
     static const FriendEntry *findEntry(const RecordListModel &model,
                                         const QList<FriendEntry> &entries, const QString &key);
@@ -107,16 +83,8 @@ private:
     void removeEntry(const RecordListModel &model, const QList<FriendEntry> &entries,
                      const QString &key, const QString &successText);
     void show(FriendsOverview overview);
-    void setBusy(bool busy);
-    void setError(const QString &error);
-    void setNote(const QString &note);
 
-    QPointer<MainScreenModel> m_screen;
-    bool m_started = false;
     FriendsOverview m_overview;
-    bool m_busy = false;
-    QString m_error;
-    QString m_note;
     QString m_input;
     RecordListModel m_friends;
     RecordListModel m_incoming;

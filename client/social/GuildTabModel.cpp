@@ -35,7 +35,7 @@ QString nameLine(const QString &lead, const QStringList &names)
 } // namespace
 
 GuildTabModel::GuildTabModel(QObject *parent)
-    : QObject(parent)
+    : MainTabModel(parent)
     , m_invites({"name", "description"})
     , m_results({"name", "description", "detailText", "statusText", "joinLabel", "full"})
     , m_treasury({"essence", "name", "amountText"})
@@ -45,50 +45,32 @@ GuildTabModel::GuildTabModel(QObject *parent)
     , m_ledger({"timeText", "playerText", "reasonText", "essence", "amountText"})
 {
     // Whatever gates a button also gates its can… property.
-    for (auto changed : {&GuildTabModel::busyChanged, &GuildTabModel::foundNameChanged,
+    using Signal = void (GuildTabModel::*)();
+    for (Signal changed : {Signal(&GuildTabModel::busyChanged), &GuildTabModel::foundNameChanged,
                          &GuildTabModel::donationChanged, &GuildTabModel::donationAmountChanged,
                          &GuildTabModel::inviteTextChanged}) {
         connect(this, changed, this, &GuildTabModel::validityChanged);
     }
 }
 
-void GuildTabModel::setScreen(MainScreenModel *screen)
+void GuildTabModel::begin()
 {
-    if (m_screen == screen)
-        return;
-    if (m_screen)
-        disconnect(m_screen, nullptr, this, nullptr);
-    m_screen = screen;
-    // Balances and the own member row follow every new player record at once.
-    if (m_screen) {
-        connect(m_screen, &MainScreenModel::meChanged, this, [this] {
-            rebuildGuildRows();
-            Q_EMIT donationChanged();
-        });
-    }
-    Q_EMIT screenChanged();
-}
-
-void GuildTabModel::start()
-{
-    if (m_started || !canRun())
-        return;
-    m_started = true;
-    detach(reloadWhileOpen(this, m_screen->clock(), m_screen->root(), ReloadInterval,
+    detach(reloadWhileOpen(this, screen()->clock(), screen()->root(), ReloadInterval,
                            [this] { detach(loadGuild()); }));
 }
 
-bool GuildTabModel::canRun() const
+void GuildTabModel::playerChanged()
 {
-    return m_screen && m_screen->root() && m_screen->root()->api();
+    rebuildGuildRows();
+    Q_EMIT donationChanged();
 }
 
 QCoro::Task<> GuildTabModel::loadGuild()
 {
-    if (!canRun())
+    if (!MainTabModel::api())
         co_return;
     QPointer self(this);
-    const ApiClient api = *m_screen->root()->api();
+    const ApiClient api = *MainTabModel::api();
 
     std::exception_ptr failure;
     const auto keep = [&failure] {
@@ -142,48 +124,30 @@ QCoro::Task<> GuildTabModel::loadGuild()
 
 QCoro::Task<> GuildTabModel::runAction(Action action, Success success, bool refreshEssences)
 {
-    if (m_busy || !canRun())
-        co_return;
-    QPointer self(this);
-    QPointer<MainScreenModel> screen = m_screen;
-    const ApiClient api = *m_screen->root()->api();
-
-    // 1. Busy; both lines cleared.
-    setBusy(true);
-    setError(QString());
-    setNote(QString());
-    // 2. The action; its answer may make the note.
-    std::optional<JsonNode> answer;
-    try {
-        answer = co_await action(api);
-    } catch (...) {
-        // 4. Refused: say why; nothing is reloaded.
-        if (self)
-            setError(failureText(std::current_exception()));
-    }
-    if (!self)
-        co_return;
-    // 3. Done: the note, the reload, then the balances when the action spent some.
-    if (answer) {
+    // 1., 2., 4. and 5. as for every tab; 3. done: the note, the reload, then the balances
+    // when the action spent some.
+    QPointer<MainScreenModel> main = screen();
+    // Built before the wait: GCC 12 mishandles temporaries inside a co_await expression.
+    Continuation done = [this, success = std::move(success), refreshEssences,
+     main](const JsonNode &answer) -> QCoro::Task<> {
+        QPointer self(this);
         if (const auto *text = std::get_if<QString>(&success))
             setNote(*text);
         else
-            setNote(std::get<1>(success)(*answer));
+            setNote(std::get<1>(success)(answer));
         co_await loadGuild();
-        if (self && refreshEssences && screen)
-            co_await screen->refresh();
-    }
-    // 5. Busy clears last.
-    if (self)
-        setBusy(false);
+        if (self && refreshEssences && main)
+            co_await main->refresh();
+    };
+    co_await runStep(std::move(action), std::move(done));
 }
 
 QCoro::Task<> GuildTabModel::searchGuilds()
 {
-    if (!canRun())
+    if (!MainTabModel::api())
         co_return;
     QPointer self(this);
-    const ApiClient api = *m_screen->root()->api();
+    const ApiClient api = *MainTabModel::api();
     try {
         QList<GuildSummary> results = co_await api.guilds(m_searchText);
         if (self)
@@ -247,7 +211,7 @@ void GuildTabModel::setFoundPolicy(const QString &policy)
 
 bool GuildTabModel::canFound() const
 {
-    return !m_busy && m_foundName.trimmed().size() >= 3;
+    return !busy() && m_foundName.trimmed().size() >= 3;
 }
 
 void GuildTabModel::search()
@@ -423,7 +387,7 @@ int GuildTabModel::donationMaximum() const
 
 bool GuildTabModel::canDonate() const
 {
-    return !m_busy && donationIndex() >= 0 && m_donationAmount > 0
+    return !busy() && donationIndex() >= 0 && m_donationAmount > 0
         && m_donationAmount <= balances().value(m_donationEssence);
 }
 
@@ -437,7 +401,7 @@ void GuildTabModel::setInviteText(const QString &text)
 
 bool GuildTabModel::canInvite() const
 {
-    return !m_busy && !m_inviteText.trimmed().isEmpty();
+    return !busy() && !m_inviteText.trimmed().isEmpty();
 }
 
 QString GuildTabModel::openInvitesText() const
@@ -561,14 +525,14 @@ void GuildTabModel::kick(const QString &memberKey)
 const EssenceAmounts &GuildTabModel::balances() const
 {
     static const EssenceAmounts none;
-    return m_screen && m_screen->root() && m_screen->root()->me() ? m_screen->root()->me()->essences
+    return screen() && screen()->root() && screen()->root()->me() ? screen()->root()->me()->essences
                                                                   : none;
 }
 
 const QList<EssenceKind> &GuildTabModel::essences() const
 {
     static const QList<EssenceKind> none;
-    return m_screen && m_screen->root() ? m_screen->root()->essences() : none;
+    return screen() && screen()->root() ? screen()->root()->essences() : none;
 }
 
 const GuildInvite *GuildTabModel::findInvite(const QString &key) const
@@ -691,8 +655,8 @@ void GuildTabModel::rebuildGuildRows()
             requests.append({RecordListModel::keyOf(request.playerId),
                              {{u"displayName"_s, request.displayName}}});
         }
-        const QDateTime now = m_screen ? m_screen->clock().currentDateTime() : QDateTime();
-        const AppRoot *root = m_screen ? m_screen->root() : nullptr;
+        const QDateTime now = screen() ? screen()->clock().currentDateTime() : QDateTime();
+        const AppRoot *root = screen() ? screen()->root() : nullptr;
         const std::optional<QJsonValue> myId
             = root && root->me() ? std::optional(root->me()->id) : std::nullopt;
         for (const GuildMember &member : std::as_const(m_guild->members)) {
@@ -747,28 +711,4 @@ void GuildTabModel::setEditing(bool editing)
         return;
     m_editing = editing;
     Q_EMIT editingChanged();
-}
-
-void GuildTabModel::setBusy(bool busy)
-{
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-}
-
-void GuildTabModel::setError(const QString &error)
-{
-    if (m_error == error)
-        return;
-    m_error = error;
-    Q_EMIT errorChanged();
-}
-
-void GuildTabModel::setNote(const QString &note)
-{
-    if (m_note == note)
-        return;
-    m_note = note;
-    Q_EMIT noteChanged();
 }

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "MainScreenModel.h"
+#include "MainTabModel.h"
 #include "RecordListModel.h"
 #include "Records.h"
 
-#include <QObject>
-#include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QtQmlIntegration>
 #include <QVariantList>
@@ -22,18 +19,13 @@
 // it is the panel (header and settings, treasury and donating, invitations and join requests,
 // members with their rank actions, ledger). Both faces share one load, one periodic reload and
 // one runAction().
-class GuildTabModel : public QObject, public QQmlParserStatus
+class GuildTabModel : public MainTabModel
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(MainScreenModel *screen READ screen WRITE setScreen NOTIFY screenChanged)
     // Frame.
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(bool hasGuild READ hasGuild NOTIFY guildChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
-    Q_PROPERTY(QString note READ note NOTIFY noteChanged)
     // [{value, text}] for open, request, invite.
     Q_PROPERTY(QVariantList joinPolicyOptions READ joinPolicyOptions CONSTANT)
     // Browser.
@@ -82,15 +74,9 @@ public:
 
     explicit GuildTabModel(QObject *parent = nullptr);
 
-    MainScreenModel *screen() const { return m_screen; }
-    void setScreen(MainScreenModel *screen);
-
     // Frame.
     bool loaded() const { return m_loaded; }
     bool hasGuild() const { return m_guild.has_value(); }
-    bool busy() const { return m_busy; }
-    const QString &error() const { return m_error; }
-    const QString &note() const { return m_note; }
     QVariantList joinPolicyOptions() const;
     const std::optional<Guild> &guild() const { return m_guild; }
 
@@ -137,10 +123,6 @@ public:
     RecordListModel *ledger() { return &m_ledger; }
     bool ledgerEmpty() const { return !m_guild || m_guild->ledger.isEmpty(); }
 
-    // Starts the first load and the periodic reload once; QML starts it when the view is
-    // complete.
-    void start();
-
     // Browser actions; keys are the row keys of invites and results.
     Q_INVOKABLE void search();
     Q_INVOKABLE void joinInvite(const QString &key);
@@ -169,24 +151,15 @@ public:
     // Busy; the action; on success the note (a fixed text, or made from the answer), the
     // reload and, when asked, the main screen's refresh of the balances; on failure the
     // message and no reload. Busy clears last. Does nothing while busy.
-    using Action = std::function<QCoro::Task<JsonNode>(const ApiClient &)>;
     using Success = std::variant<QString, std::function<QString(const JsonNode &)>>;
     QCoro::Task<> runAction(Action action, Success success, bool refreshEssences = false);
     // "Suchen": replaces the results on success; silent and without busy otherwise.
     QCoro::Task<> searchGuilds();
 
-    // QQmlParserStatus
-    void classBegin() override { }
-    void componentComplete() override { start(); }
-
 Q_SIGNALS:
-    void screenChanged();
     void loadedChanged();
     void guildChanged();
     void invitationsChanged();
-    void busyChanged();
-    void errorChanged();
-    void noteChanged();
     void searchTextChanged();
     void foundNameChanged();
     void foundDescriptionChanged();
@@ -200,8 +173,13 @@ Q_SIGNALS:
     // canFound, canDonate and canInvite may have changed.
     void validityChanged();
 
+protected:
+    // The first load and the periodic reload.
+    void begin() override;
+    // Balances and the own member row follow every new player record at once.
+    void playerChanged() override;
+
 private:
-    bool canRun() const;
     const EssenceAmounts &balances() const;
     const QList<EssenceKind> &essences() const;
     const GuildInvite *findInvite(const QString &key) const;
@@ -217,16 +195,8 @@ private:
     void rebuildGuildRows();
     void setLoaded();
     void setEditing(bool editing);
-    void setBusy(bool busy);
-    void setError(const QString &error);
-    void setNote(const QString &note);
 
-    QPointer<MainScreenModel> m_screen;
-    bool m_started = false;
     bool m_loaded = false;
-    bool m_busy = false;
-    QString m_error;
-    QString m_note;
 
     std::optional<Guild> m_guild;
     GuildInvitesOverview m_invitations;

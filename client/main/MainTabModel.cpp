@@ -1,0 +1,87 @@
+#include "MainTabModel.h"
+
+#include "FailureText.h"
+
+#include <optional>
+
+MainTabModel::MainTabModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void MainTabModel::setScreen(MainScreenModel *screen)
+{
+    if (m_screen == screen)
+        return;
+    if (m_screen)
+        disconnect(m_screen, nullptr, this, nullptr);
+    m_screen = screen;
+    if (m_screen)
+        connect(m_screen, &MainScreenModel::meChanged, this, [this] { playerChanged(); });
+    Q_EMIT screenChanged();
+}
+
+void MainTabModel::start()
+{
+    if (m_started || !api())
+        return;
+    m_started = true;
+    begin();
+}
+
+const ApiClient *MainTabModel::api() const
+{
+    if (!m_screen || !m_screen->root() || !m_screen->root()->api())
+        return nullptr;
+    return &*m_screen->root()->api();
+}
+
+QCoro::Task<> MainTabModel::runStep(Action action, Continuation succeeded)
+{
+    const ApiClient *current = api();
+    if (m_busy || !current)
+        co_return;
+    QPointer self(this);
+    const ApiClient client = *current;
+
+    setBusy(true);
+    setError(QString());
+    setNote(QString());
+    std::optional<JsonNode> answer;
+    try {
+        answer = co_await action(client);
+    } catch (...) {
+        if (self)
+            setError(failureText(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    if (answer)
+        co_await succeeded(*answer);
+    if (self)
+        setBusy(false);
+}
+
+void MainTabModel::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    Q_EMIT busyChanged();
+}
+
+void MainTabModel::setError(const QString &error)
+{
+    if (m_error == error)
+        return;
+    m_error = error;
+    Q_EMIT errorChanged();
+}
+
+void MainTabModel::setNote(const QString &note)
+{
+    if (m_note == note)
+        return;
+    m_note = note;
+    Q_EMIT noteChanged();
+}
