@@ -29,7 +29,7 @@ QString sentence(CredentialError::Kind kind)
 
 QString text(const CredentialError &failure)
 {
-    const QString own = sentence(failure.kind());
+    QString own = sentence(failure.kind());
     if (failure.text().isEmpty())
         return own;
     return u"%1 (%2)"_s.arg(own, failure.text());
