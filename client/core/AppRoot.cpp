@@ -1,6 +1,7 @@
 #include "AppRoot.h"
 
 #include "ApiError.h"
+#include "CredentialMessages.h"
 #include "FailureText.h"
 #include "SessionLoad.h"
 
@@ -22,11 +23,11 @@ QCoro::Task<> AppRoot::start()
     Settings settings;
     try {
         settings = co_await m_settings.loadSettings();
-    } catch (const HostError &failure) {
+    } catch (const HostError &) {
         // Without readable settings there is no session to open; the setup screen says why.
         if (!self)
             co_return;
-        setError(failure.text());
+        setError(failureText(std::current_exception()));
         setScreen(Screen::Setup);
         co_return;
     }
@@ -34,7 +35,11 @@ QCoro::Task<> AppRoot::start()
         co_return;
 
     setServerUrl(settings.serverUrl.value_or(QString()));
-    if (m_serverUrl.isEmpty() || settings.token.value_or(QString()).isEmpty()) {
+    const bool hasToken = !settings.token.value_or(QString()).isEmpty();
+    // A player who linked before learns why they must link again; the saved address stays.
+    if (settings.credentialFailure && !hasToken && !m_serverUrl.isEmpty())
+        setError(CredentialMessages::text(*settings.credentialFailure));
+    if (m_serverUrl.isEmpty() || !hasToken) {
         setScreen(Screen::Setup);
         co_return;
     }
@@ -56,6 +61,8 @@ QCoro::Task<> AppRoot::loadSession(ApiClient client)
         m_me = std::move(load.me);
         m_classes = std::move(load.classes);
         m_essences = std::move(*load.essences);
+        m_note
+            = m_settings.tokenOnlyInMemory() ? CredentialMessages::memorySessionNote() : QString();
         // Everything is in place before any view hears of it.
         Q_EMIT sessionChanged();
         setScreen(hasClass ? Screen::Main : Screen::Class);
@@ -91,12 +98,39 @@ QCoro::Task<> AppRoot::onLinked(QString serverUrl, QString token)
     QPointer self(this);
     const QList<SettingsChange> changes{SettingsChange::serverUrl(serverUrl),
                                         SettingsChange::token(token)};
-    co_await m_settings.saveSettings(changes);
+    std::exception_ptr failure;
+    try {
+        co_await m_settings.saveSettings(changes);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A token that can be neither stored nor kept would stay a live session on the
+        // server, and every new attempt would add one more.
+        try {
+            co_await ApiClient(serverUrl, token, m_requestLimit).logout();
+        } catch (...) {
+            // The server forgets it at its own expiry; the player must hear about the store.
+        }
+        std::rethrow_exception(failure);
+    }
     if (!self)
         co_return;
     setServerUrl(serverUrl);
     setError(QString());
     co_await loadSession(ApiClient(serverUrl, token, m_requestLimit));
+}
+
+QCoro::Task<> AppRoot::endRun(std::chrono::milliseconds limit)
+{
+    if (!sessionOnlyInMemory())
+        co_return;
+    const ApiClient ending(m_api->baseUrl(), m_api->token(), limit);
+    try {
+        co_await ending.logout();
+    } catch (...) {
+        // The program ends either way.
+    }
 }
 
 void AppRoot::onChosen(Me me)
@@ -115,14 +149,15 @@ QCoro::Task<> AppRoot::onLogout()
     try {
         const QList<SettingsChange> forget{SettingsChange::token(std::nullopt)};
         co_await m_settings.saveSettings(forget);
-    } catch (const HostError &failure) {
+    } catch (const HostError &) {
         // The player still leaves the session, but learns that the token may remain saved.
-        deleteFailure = failure.text();
+        deleteFailure = failureText(std::current_exception());
     }
     if (!self)
         co_return;
     m_api.reset();
     m_me.reset();
+    m_note.clear();
     Q_EMIT sessionChanged();
     if (!deleteFailure.isEmpty())
         setError(deleteFailure);

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <optional>
+#include <utility>
 
 class HostBridge;
 
@@ -60,7 +61,8 @@ public:
     HostBridge &host() const { return m_host; }
 
     // After a successful link: saves address and token, then loads the session. Throws
-    // HostError when the settings cannot be saved; a failed load ends on the setup screen.
+    // HostError when the settings cannot be saved, after the token has been logged out on the
+    // server (nothing would ever use it); a failed load ends on the setup screen.
     QCoro::Task<> onLinked(QString serverUrl, QString token);
     // The server accepted the class; `me` carries the new class id.
     void onChosen(Me me);
@@ -69,6 +71,17 @@ public:
     Q_INVOKABLE void onChangeClass();
     // The main screen hands back each refreshed player record.
     void replaceMe(Me me);
+
+    // The note for the first screen of a new session (the class picker or the main screen),
+    // handed out once: afterwards it is empty. Set when the sign-in lives in memory only.
+    QString takeNote() { return std::exchange(m_note, QString()); }
+    // Whether the session's token ends with the program, because this desktop has no
+    // credential store.
+    bool sessionOnlyInMemory() const { return hasSession() && m_settings.tokenOnlyInMemory(); }
+    // At the end of the program: a session whose token only lived in memory is logged out on
+    // the server, because no later start can use that token again. Each exchange is bounded
+    // by `limit`; failures are ignored.
+    QCoro::Task<> endRun(std::chrono::milliseconds limit);
 
 Q_SIGNALS:
     void screenChanged();
@@ -97,5 +110,6 @@ private:
     QList<EssenceKind> m_essences;
     QString m_serverUrl;
     QString m_error;
+    QString m_note;
     bool m_windowVisible = true;
 };

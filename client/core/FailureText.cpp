@@ -1,6 +1,7 @@
 #include "FailureText.h"
 
 #include "ApiError.h"
+#include "CredentialMessages.h"
 #include "HostBridge.h"
 
 QString failureText(std::exception_ptr failure)
@@ -9,6 +10,8 @@ QString failureText(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (const ApiError &error) {
         return error.message();
+    } catch (const CredentialError &error) {
+        return CredentialMessages::text(error);
     } catch (const HostError &error) {
         return error.text();
     } catch (const std::exception &error) {

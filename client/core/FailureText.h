@@ -4,6 +4,7 @@
 
 #include <exception>
 
-// The text a view shows for a failed action: the German message of an ApiError, the system's
-// text of a HostError, or the description of any other failure.
+// The text a view shows for a failed action: the German message of an ApiError, the client's
+// German sentence for a CredentialError (with the system's text in brackets), the system's
+// text of any other HostError, or the description of any other failure.
 QString failureText(std::exception_ptr failure);

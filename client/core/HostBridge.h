@@ -24,6 +24,26 @@ private:
     QByteArray m_what;
 };
 
+// A failure of the credential storage, sorted by what the player can do about it. The host
+// sorts by the keychain's error codes and the session bus's answers, never by the wording of
+// the system's text, which it keeps for support.
+class CredentialError : public HostError
+{
+public:
+    enum class Kind {
+        NoStore, // no credential store runs on this desktop
+        Refused, // the unlock was refused or cancelled
+        Other,
+    };
+
+    CredentialError(Kind kind, QString text);
+
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
 // An open key–value store. Handles are only kept and passed back.
 struct StoreHandle {
     int id = 0;
@@ -55,7 +75,8 @@ public:
     // Completes once the file is written; on failure the store in memory stays as it was.
     virtual QCoro::Task<> storeSave(StoreHandle store) = 0;
 
-    // The application's single secret entry for the current user.
+    // The application's single secret entry for the current user. Failures are thrown as
+    // CredentialError.
     virtual QCoro::Task<std::optional<QString>> readCredential() = 0;
     virtual QCoro::Task<> writeCredential(QString secret) = 0;
     // Succeeds also when there is no entry.

@@ -49,8 +49,12 @@ void MainScreenModel::setRoot(AppRoot *root)
         disconnect(m_root, nullptr, this, nullptr);
     m_root = root;
     // Every new player record (ours, or a class change) redraws the header and balances.
-    if (m_root)
+    if (m_root) {
         connect(m_root, &AppRoot::sessionChanged, this, &MainScreenModel::showMe);
+        // A new session's word to its first screen, for example that it ends with the program.
+        if (const QString note = m_root->takeNote(); !note.isEmpty())
+            setNote(note);
+    }
     showMe();
     Q_EMIT rootChanged();
 }

@@ -198,6 +198,12 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
+            NoteLine {
+                objectName: "classPickerNote"
+                width: parent.width
+                topPadding: 12
+                text: picker.note
+            }
 
             Repeater {
                 model: picker.sections

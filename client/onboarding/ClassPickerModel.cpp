@@ -48,6 +48,10 @@ void ClassPickerModel::setRoot(AppRoot *root)
             rebuild();
             updateCanConfirm();
         });
+        if (const QString note = m_root->takeNote(); note != m_note) {
+            m_note = note;
+            Q_EMIT noteChanged();
+        }
     }
     const bool hasClass = m_root && m_root->me() && m_root->me()->hasClass();
     setSelectedClassId(hasClass ? m_root->me()->classId : QJsonValue(QJsonValue::Null));

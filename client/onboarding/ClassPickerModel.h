@@ -60,6 +60,8 @@ class ClassPickerModel : public QObject
     Q_PROPERTY(QJsonValue selectedClassId READ selectedClassId NOTIFY selectedClassIdChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
+    // The root's word to the first screen of a new session; empty for none.
+    Q_PROPERTY(QString note READ note NOTIFY noteChanged)
     Q_PROPERTY(bool canConfirm READ canConfirm NOTIFY canConfirmChanged)
     Q_PROPERTY(QString confirmLabel READ confirmLabel NOTIFY busyChanged)
     // [{name, classes: [ClassPickerCard]}], archetypes and classes in catalogue order.
@@ -78,6 +80,7 @@ public:
     bool hasSelection() const;
     bool busy() const { return m_busy; }
     const QString &error() const { return m_error; }
+    const QString &note() const { return m_note; }
     bool canConfirm() const;
     QString confirmLabel() const;
     const QVariantList &sections() const { return m_sections; }
@@ -96,6 +99,7 @@ Q_SIGNALS:
     void selectedClassIdChanged();
     void busyChanged();
     void errorChanged();
+    void noteChanged();
     void canConfirmChanged();
     void sectionsChanged();
 
@@ -111,6 +115,7 @@ private:
     QJsonValue m_selectedClassId{QJsonValue::Null};
     bool m_busy = false;
     QString m_error;
+    QString m_note;
     bool m_canConfirm = false;
     QVariantList m_sections;
     QList<ClassPickerCard *> m_cards;

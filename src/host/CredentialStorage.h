@@ -7,8 +7,10 @@
 #include <optional>
 
 // The application's one secret entry in the system's credential storage of the current user
-// (Secret Service, Keychain or Credential Manager). Failures are thrown as HostError with
-// the system's text. Never falls back to storing the secret in a plain file.
+// (Secret Service or KWallet, Keychain, Credential Manager). Failures are thrown as
+// CredentialError: its kind says whether there is no store at all, whether the unlock was
+// turned down, or something else; its text is the system's. Never falls back to storing the
+// secret in a plain file.
 class CredentialStorage
 {
 public:

@@ -94,3 +94,10 @@ QString Host::start()
     detach(m_root.start());
     return {};
 }
+
+void Host::end()
+{
+    if (m_window)
+        m_window->hide();
+    QCoro::waitFor(m_root.endRun(EndLimit));
+}

@@ -10,6 +10,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
+#include <chrono>
 #include <memory>
 
 // The desktop host: the host services, the main window "main" with the interface, and the
@@ -19,6 +20,9 @@ class Host : public QObject
     Q_OBJECT
 
 public:
+    // How long the end of the program may wait for the server.
+    static constexpr std::chrono::milliseconds EndLimit{3000};
+
     // Names the application so that its data folder is exactly its identifier. Works for a
     // QCoreApplication too.
     static void configureApplication();
@@ -29,6 +33,9 @@ public:
     // Builds the window and the icon and starts the interface. Returns the description of
     // the failure, or an empty text when everything is up.
     QString start();
+    // After the event loop has ended: hides the window and lets the interface finish its
+    // session, for at most a few seconds.
+    void end();
 
     QQuickWindow *mainWindow() const { return m_window; }
     // None on desktops without a notification area.

@@ -16,5 +16,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
         return 1;
     }
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    host.end();
+    return exitCode;
 }

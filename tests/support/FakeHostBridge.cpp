@@ -5,8 +5,15 @@ using namespace Qt::StringLiterals;
 void FakeHostBridge::enter(Operation operation, const QString &call)
 {
     calls.append(call);
-    if (const auto failure = m_failures.constFind(operation); failure != m_failures.cend())
-        throw HostError(*failure);
+    const auto failure = m_failures.constFind(operation);
+    if (failure == m_failures.cend())
+        return;
+    // The credential storage always sorts its failures, like the real host's.
+    const bool credential = operation == Operation::ReadCredential
+        || operation == Operation::WriteCredential || operation == Operation::DeleteCredential;
+    if (failure->kind || credential)
+        throw CredentialError(failure->kind.value_or(CredentialError::Kind::Other), failure->text);
+    throw HostError(failure->text);
 }
 
 QJsonObject &FakeHostBridge::memory(StoreHandle store)

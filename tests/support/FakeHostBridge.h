@@ -12,7 +12,8 @@
 
 // An in-memory host for tests of the interface side: stores, one credential entry, and an
 // opener and a download folder that only record. Every call is logged by name (never with a
-// secret), and any operation can be made to fail.
+// secret), and any operation can be made to fail; credential operations fail with a
+// CredentialError (of kind Other unless another is named).
 class FakeHostBridge final : public HostBridge
 {
 public:
@@ -38,7 +39,15 @@ public:
     // "storeSet serverUrl", "writeCredential", "storeSave", "saveDownload a.json", …
     QStringList calls;
 
-    void failWith(Operation operation, const QString &text) { m_failures.insert(operation, text); }
+    void failWith(Operation operation, const QString &text)
+    {
+        m_failures.insert(operation, {text, std::nullopt});
+    }
+    // A credential operation fails as the host sorts it: no store, unlock refused, other.
+    void failWith(Operation operation, CredentialError::Kind kind, const QString &text)
+    {
+        m_failures.insert(operation, {text, kind});
+    }
     void stopFailing() { m_failures.clear(); }
 
     QCoro::Task<StoreHandle> openStore(QString fileName) override;
@@ -56,7 +65,11 @@ private:
     void enter(Operation operation, const QString &call);
     QJsonObject &memory(StoreHandle store);
 
-    QHash<Operation, QString> m_failures;
+    struct Failure {
+        QString text;
+        std::optional<CredentialError::Kind> kind;
+    };
+    QHash<Operation, Failure> m_failures;
     QStringList m_openFiles; // handle id = index + 1
     QHash<QString, QJsonObject> m_memory;
 };

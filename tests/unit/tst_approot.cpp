@@ -1,5 +1,6 @@
 #include "AppRoot.h"
 #include "ClosedPort.h"
+#include "CredentialMessages.h"
 #include "FakeHostBridge.h"
 #include "ScriptedHttpServer.h"
 #include "TaskWaiter.h"
@@ -8,10 +9,13 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Screen = AppRoot::Screen;
 using Operation = FakeHostBridge::Operation;
+using Kind = CredentialError::Kind;
 
 namespace {
 
@@ -27,6 +31,27 @@ const QByteArray EssenceKinds
 const QString Unauthorized = u"Anmeldung abgelaufen. Bitte neu verbinden."_s;
 const QString Unreachable
     = u"Server nicht erreichbar. Läuft er, und ist API_BIND in der .env gesetzt?"_s;
+const QString NoServiceText
+    = u"The name org.freedesktop.secrets was not provided by any .service files"_s;
+
+// A host whose desktop has no credential store at all.
+void withoutStore(FakeHostBridge &host)
+{
+    for (Operation operation :
+         {Operation::ReadCredential, Operation::WriteCredential, Operation::DeleteCredential})
+        host.failWith(operation, Kind::NoStore, NoServiceText);
+}
+
+// The requests that logged a token out.
+QList<QByteArray> logoutsOf(const ScriptedHttpServer &server)
+{
+    QList<QByteArray> tokens;
+    for (const RecordedRequest &request : server.requests()) {
+        if (request.method == "POST" && request.target == "/v1/me/logout"_L1)
+            tokens.append(request.header("authorization"));
+    }
+    return tokens;
+}
 
 } // namespace
 
@@ -90,10 +115,15 @@ private Q_SLOTS:
     void failedLoadEndsOnSetup();
     void firstFailureDecidesWithoutWaitingForTheRest();
     void unreadableSettingsEndOnSetup();
+    void unreadableCredentialStorageKeepsTheAddress_data();
+    void unreadableCredentialStorageKeepsTheAddress();
     void rejectedTokenThatCannotBeDeletedStillEndsOnSetup();
     void linkingSavesThenLoads();
     void failedLoadAfterLinkingTellsTheShownSetupScreen();
+    void failedSaveWhileLinkingReachesTheSetupScreen_data();
     void failedSaveWhileLinkingReachesTheSetupScreen();
+    void linkingWithoutAStoreKeepsTheSessionForTheRun();
+    void clearTextTokenWithoutAStoreOpensAMemorySession();
     void classChangeAndChoice();
     void logoutKeepsTheAddressAndForgetsTheToken();
     void logoutEndsOnSetupEvenWhenTheTokenCannotBeDeleted();
@@ -247,13 +277,47 @@ void TestAppRoot::firstFailureDecidesWithoutWaitingForTheRest()
 void TestAppRoot::unreadableSettingsEndOnSetup()
 {
     FakeHostBridge host;
-    host.failWith(Operation::ReadCredential,
-                  u"The name org.freedesktop.secrets was not provided"_s);
+    host.failWith(Operation::OpenStore, u"Permission denied"_s);
     AppRoot root(host);
 
     TaskWaiter::wait(root.start());
     QCOMPARE(root.screen(), Screen::Setup);
-    QCOMPARE(root.error(), u"The name org.freedesktop.secrets was not provided"_s);
+    QCOMPARE(root.error(), u"Permission denied"_s);
+}
+
+void TestAppRoot::unreadableCredentialStorageKeepsTheAddress_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("systemText");
+    QTest::addColumn<QString>("serverUrl");
+    QTest::addColumn<QString>("error");
+
+    const QString address = u"http://game.example:3000"_s;
+    for (const auto &[name, kind, text] :
+         {std::tuple{"no store", Kind::NoStore, NoServiceText},
+          std::tuple{"unlock cancelled", Kind::Refused, u"The operation was cancelled"_s},
+          std::tuple{"other", Kind::Other, u"Unknown error"_s}}) {
+        const QString why = CredentialMessages::text(CredentialError(kind, text));
+        QTest::addRow("%s, address saved", name) << kind << text << address << why;
+        // A first start has nothing to explain yet: linking will tell.
+        QTest::addRow("%s, first start", name) << kind << text << QString() << QString();
+    }
+}
+
+void TestAppRoot::unreadableCredentialStorageKeepsTheAddress()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, systemText);
+    QFETCH(QString, serverUrl);
+    FakeHostBridge host;
+    save(host, serverUrl.isEmpty() ? std::nullopt : std::optional(serverUrl), std::nullopt);
+    host.failWith(Operation::ReadCredential, kind, systemText);
+    AppRoot root(host);
+
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Setup);
+    QCOMPARE(root.serverUrl(), serverUrl);
+    QTEST(root.error(), "error");
 }
 
 void TestAppRoot::rejectedTokenThatCannotBeDeletedStillEndsOnSetup()
@@ -311,18 +375,109 @@ void TestAppRoot::failedLoadAfterLinkingTellsTheShownSetupScreen()
     QCOMPARE(host.credential, std::optional(u"new"_s));
 }
 
+void TestAppRoot::failedSaveWhileLinkingReachesTheSetupScreen_data()
+{
+    QTest::addColumn<Operation>("failing");
+    QTest::addColumn<std::optional<Kind>>("kind");
+
+    QTest::newRow("unlock cancelled") << Operation::WriteCredential << std::optional(Kind::Refused);
+    QTest::newRow("credential storage fails")
+        << Operation::WriteCredential << std::optional(Kind::Other);
+    QTest::newRow("settings file cannot be written")
+        << Operation::StoreSave << std::optional<Kind>();
+}
+
 void TestAppRoot::failedSaveWhileLinkingReachesTheSetupScreen()
 {
+    QFETCH(Operation, failing);
+    QFETCH(std::optional<Kind>, kind);
     ScriptedHttpServer server;
+    server.script("POST", u"/v1/me/logout"_s, ScriptedAnswer::json(200, "{}"));
     FakeHostBridge host;
     AppRoot root(host);
     TaskWaiter::wait(root.start());
-    host.failWith(Operation::WriteCredential, u"keyring locked"_s);
+    if (kind)
+        host.failWith(failing, *kind, u"The operation was cancelled"_s);
+    else
+        host.failWith(failing, u"No space left on device"_s);
 
-    QVERIFY_THROWS_EXCEPTION(HostError, TaskWaiter::wait(root.onLinked(server.baseUrl(), u"t"_s)));
+    try {
+        TaskWaiter::wait(root.onLinked(server.baseUrl(), u"t"_s));
+        QFAIL("the failure must reach the setup screen");
+    } catch (const CredentialError &failure) {
+        QCOMPARE(std::optional(failure.kind()), kind);
+    } catch (const HostError &) {
+        QVERIFY(!kind);
+    }
     QCOMPARE(root.screen(), Screen::Setup);
     QCOMPARE(root.serverUrl(), QString());
-    QVERIFY(server.requests().isEmpty());
+    QVERIFY(!root.sessionOnlyInMemory());
+    // The token is no use to anyone now: the server forgets it before the player hears why.
+    QCOMPARE(logoutsOf(server), QList<QByteArray>{"Bearer t"});
+    QCOMPARE(server.requests().size(), 1);
+}
+
+void TestAppRoot::linkingWithoutAStoreKeepsTheSessionForTheRun()
+{
+    ScriptedHttpServer server;
+    scriptSession(server, PlayerWithoutClass);
+    server.script("POST", u"/v1/me/logout"_s, ScriptedAnswer::json(200, "{}"));
+    FakeHostBridge host;
+    withoutStore(host);
+    AppRoot root(host);
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.error(), QString()); // nothing to explain before the first link
+
+    TaskWaiter::wait(root.onLinked(server.baseUrl(), u"secret-3"_s));
+    QCOMPARE(root.screen(), Screen::Class);
+    QVERIFY(root.sessionOnlyInMemory());
+    QCOMPARE(root.api()->token(), u"secret-3"_s);
+    QCOMPARE(root.error(), QString());
+    // The screen that follows says it once.
+    QCOMPARE(root.takeNote(), CredentialMessages::memorySessionNote());
+    QCOMPARE(root.takeNote(), QString());
+    QVERIFY(!host.credential);
+    QCOMPARE(host.files.value(u"settings.json"_s),
+             (QJsonObject{{u"serverUrl"_s, server.baseUrl()}}));
+    QVERIFY(logoutsOf(server).isEmpty());
+
+    // The program ends: nobody can use the token again, so the server forgets it.
+    TaskWaiter::wait(root.endRun(2s));
+    QCOMPARE(logoutsOf(server), QList<QByteArray>{"Bearer secret-3"});
+
+    // The next start shows the saved address and why the player must link again.
+    AppRoot restarted(host);
+    TaskWaiter::wait(restarted.start());
+    QCOMPARE(restarted.screen(), Screen::Setup);
+    QCOMPARE(restarted.serverUrl(), server.baseUrl());
+    QCOMPARE(restarted.error(),
+             CredentialMessages::text(CredentialError(Kind::NoStore, NoServiceText)));
+}
+
+void TestAppRoot::clearTextTokenWithoutAStoreOpensAMemorySession()
+{
+    ScriptedHttpServer server;
+    scriptSession(server, PlayerWithClass);
+    FakeHostBridge host;
+    withoutStore(host);
+    host.files.insert(u"settings.json"_s,
+                      QJsonObject{{u"serverUrl"_s, server.baseUrl()}, {u"token"_s, u"clear"_s}});
+    AppRoot root(host);
+
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Main);
+    QVERIFY(root.sessionOnlyInMemory());
+    QCOMPARE(root.takeNote(), CredentialMessages::memorySessionNote());
+    QCOMPARE(host.files.value(u"settings.json"_s),
+             (QJsonObject{{u"serverUrl"_s, server.baseUrl()}}));
+
+    // A session in the credential storage is left alone at the end.
+    const auto stored = openSession();
+    QVERIFY(stored);
+    QVERIFY(!stored->root->sessionOnlyInMemory());
+    QCOMPARE(stored->root->takeNote(), QString());
+    TaskWaiter::wait(stored->root->endRun(2s));
+    QVERIFY(logoutsOf(stored->server).isEmpty());
 }
 
 void TestAppRoot::classChangeAndChoice()
@@ -381,7 +536,8 @@ void TestAppRoot::logoutEndsOnSetupEvenWhenTheTokenCannotBeDeleted()
     TaskWaiter::wait(root.onLogout());
     QCOMPARE(root.screen(), Screen::Setup);
     QVERIFY(!root.hasSession());
-    QCOMPARE(root.error(), u"keyring locked"_s);
+    QCOMPARE(root.error(),
+             CredentialMessages::text(CredentialError(Kind::Other, u"keyring locked"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestAppRoot)

@@ -1,5 +1,6 @@
 #include "AppRoot.h"
 #include "ClassPickerModel.h"
+#include "CredentialMessages.h"
 #include "FakeHostBridge.h"
 #include "ScriptedHttpServer.h"
 #include "TaskWaiter.h"
@@ -130,6 +131,7 @@ private Q_SLOTS:
     void failedSaveShowsItsMessageAndKeepsTheScreen_data();
     void failedSaveShowsItsMessageAndKeepsTheScreen();
     void confirmWithoutSelectionSendsNothing();
+    void showsTheRootsNoteOnce();
 };
 
 void TestClassPickerModel::startsFromThePlayersClass_data()
@@ -413,6 +415,37 @@ void TestClassPickerModel::confirmWithoutSelectionSendsNothing()
     QCOMPARE(busyChanged.size(), 0);
     QVERIFY(session->server.requests().isEmpty());
     QCOMPARE(session->root->screen(), Screen::Class);
+}
+
+void TestClassPickerModel::showsTheRootsNoteOnce()
+{
+    // A start on a desktop without a credential store, with a token found in the clear.
+    ScriptedHttpServer server;
+    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, player("null")));
+    server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
+    server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, EssenceKinds));
+    FakeHostBridge host;
+    host.files.insert(u"settings.json"_s,
+                      QJsonObject{{u"serverUrl"_s, server.baseUrl()}, {u"token"_s, u"t"_s}});
+    host.failWith(FakeHostBridge::Operation::ReadCredential, CredentialError::Kind::NoStore,
+                  u"no secrets service"_s);
+    AppRoot root(host);
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Class);
+
+    ClassPickerModel model;
+    model.setRoot(&root);
+    QCOMPARE(model.note(), CredentialMessages::memorySessionNote());
+    ClassPickerModel again;
+    again.setRoot(&root);
+    QCOMPARE(again.note(), QString());
+
+    // A session from the credential storage has nothing to say.
+    auto stored = openSession(player("null"));
+    QVERIFY(stored);
+    ClassPickerModel plain;
+    plain.setRoot(stored->root.get());
+    QCOMPARE(plain.note(), QString());
 }
 
 QTEST_MAIN(TestClassPickerModel)

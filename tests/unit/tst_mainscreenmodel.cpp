@@ -1,5 +1,6 @@
 #include "ApiError.h"
 #include "AppRoot.h"
+#include "CredentialMessages.h"
 #include "FakeHostBridge.h"
 #include "MainScreenModel.h"
 #include "ManualClock.h"
@@ -51,7 +52,9 @@ struct Fixture {
     std::unique_ptr<AppRoot> root;
     std::unique_ptr<MainScreenModel> model;
 
-    Fixture()
+    // Without a credential store the session comes from a token found in the clear and lives
+    // in memory.
+    explicit Fixture(bool credentialStore = true)
     {
         server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
         server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
@@ -60,6 +63,12 @@ struct Fixture {
         server.script("GET", u"/health"_s, ScriptedAnswer::json(200, Health));
         host.files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
         host.credential = u"token"_s;
+        if (!credentialStore) {
+            host.credential.reset();
+            host.files[u"settings.json"_s].insert(u"token"_s, u"token"_s);
+            host.failWith(FakeHostBridge::Operation::ReadCredential, CredentialError::Kind::NoStore,
+                          u"no secrets service"_s);
+        }
         root = std::make_unique<AppRoot>(host, 2s);
         TaskWaiter::wait(root->start());
         model = std::make_unique<MainScreenModel>();
@@ -150,6 +159,7 @@ private Q_SLOTS:
     void claimThatSucceedsBeforeAFailedRefresh();
     void tabs();
     void changeClassAsksTheRoot();
+    void memorySessionIsNotedOnce();
 };
 
 void TestMainScreenModel::headerFromThePlayerAndCatalogue()
@@ -521,6 +531,24 @@ void TestMainScreenModel::changeClassAsksTheRoot()
     f.model->perform(Action::ChangeClass);
     QCOMPARE(f.root->screen(), Screen::Class);
     QCOMPARE(f.server.requests().size(), 3); // only the session load
+}
+
+void TestMainScreenModel::memorySessionIsNotedOnce()
+{
+    Fixture f(false);
+    QVERIFY(f.root->sessionOnlyInMemory());
+    QCOMPARE(f.model->note(), CredentialMessages::memorySessionNote());
+    MainScreenModel again;
+    again.setRoot(f.root.get());
+    QCOMPARE(again.note(), QString());
+
+    QVERIFY(f.start());
+    QCOMPARE(f.model->note(), CredentialMessages::memorySessionNote());
+    f.server.script("POST", u"/v1/me/sync"_s, ScriptedAnswer::json(200, "{}"));
+    TaskWaiter::wait(f.model->sync());
+    QCOMPARE(f.model->note(), SyncNote);
+
+    QCOMPARE(Fixture().model->note(), QString());
 }
 
 QTEST_MAIN(TestMainScreenModel)

@@ -2,11 +2,39 @@
 #include "SettingsStore.h"
 #include "TaskWaiter.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using Operation = FakeHostBridge::Operation;
+using Kind = CredentialError::Kind;
+
+namespace {
+
+// What libsecret says on a desktop without any Secret Service.
+const QString NoServiceText
+    = u"The name org.freedesktop.secrets was not provided by any .service files"_s;
+
+// A host whose desktop has no credential store at all.
+void withoutStore(FakeHostBridge &host)
+{
+    for (Operation operation :
+         {Operation::ReadCredential, Operation::WriteCredential, Operation::DeleteCredential})
+        host.failWith(operation, Kind::NoStore, NoServiceText);
+}
+
+// Whether any saved file holds the text.
+bool anyFileHolds(const FakeHostBridge &host, const QString &text)
+{
+    for (const QJsonObject &file : host.files) {
+        if (QJsonDocument(file).toJson().contains(text.toUtf8()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class TestSettingsStore : public QObject
 {
@@ -20,7 +48,12 @@ private Q_SLOTS:
     void savesInOrderThenOnce();
     void failedStepStopsTheRestAndSkipsTheSave();
     void storeIsOpenedOnce();
-    void loadFailureReachesTheCaller();
+    void loadFailures();
+    void withoutAStoreTheTokenLivesInMemoryForTheRun();
+    void refusedOrFailedStoreIsNotReplacedByMemory_data();
+    void refusedOrFailedStoreIsNotReplacedByMemory();
+    void clearTextTokenLeavesTheFileWithoutAStore();
+    void clearTextTokenStaysWhileTheStoreRefuses();
 };
 
 void TestSettingsStore::loadsWhatIsStored_data()
@@ -142,12 +175,115 @@ void TestSettingsStore::storeIsOpenedOnce()
     QCOMPARE(host.calls.count(u"openStore settings.json"_s), 1);
 }
 
-void TestSettingsStore::loadFailureReachesTheCaller()
+void TestSettingsStore::loadFailures()
+{
+    // The settings file's failures reach the caller.
+    FakeHostBridge broken;
+    broken.failWith(Operation::StoreGet, u"Permission denied"_s);
+    SettingsStore brokenStore(broken);
+    QVERIFY_THROWS_EXCEPTION(HostError, TaskWaiter::wait(brokenStore.loadSettings()));
+
+    // The credential storage's are given with the address, which is still read.
+    FakeHostBridge host;
+    host.files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, u"http://a:3000"_s}});
+    host.failWith(Operation::ReadCredential, Kind::Refused, u"The operation was cancelled"_s);
+    SettingsStore store(host);
+    const Settings settings = TaskWaiter::wait(store.loadSettings());
+    QCOMPARE(settings.serverUrl, std::optional(u"http://a:3000"_s));
+    QVERIFY(!settings.token);
+    QVERIFY(settings.credentialFailure);
+    QCOMPARE(settings.credentialFailure->kind(), Kind::Refused);
+    QCOMPARE(settings.credentialFailure->text(), u"The operation was cancelled"_s);
+}
+
+void TestSettingsStore::withoutAStoreTheTokenLivesInMemoryForTheRun()
 {
     FakeHostBridge host;
-    host.failWith(Operation::ReadCredential, u"keyring locked"_s);
+    withoutStore(host);
     SettingsStore store(host);
-    QVERIFY_THROWS_EXCEPTION(HostError, TaskWaiter::wait(store.loadSettings()));
+
+    TaskWaiter::wait(store.saveSettings(
+        {SettingsChange::serverUrl(u"http://b:3000"_s), SettingsChange::token(u"secret-1"_s)}));
+    QVERIFY(store.tokenOnlyInMemory());
+    QCOMPARE(host.files.value(u"settings.json"_s),
+             (QJsonObject{{u"serverUrl"_s, u"http://b:3000"_s}}));
+    QVERIFY(!anyFileHolds(host, u"secret-1"_s));
+
+    Settings loaded = TaskWaiter::wait(store.loadSettings());
+    QCOMPARE(loaded.token, std::optional(u"secret-1"_s));
+    QCOMPARE(loaded.credentialFailure->kind(), Kind::NoStore);
+
+    // The next start of the program finds the address and the reason, and no token.
+    SettingsStore restarted(host);
+    loaded = TaskWaiter::wait(restarted.loadSettings());
+    QCOMPARE(loaded.serverUrl, std::optional(u"http://b:3000"_s));
+    QVERIFY(!loaded.token);
+    QCOMPARE(loaded.credentialFailure->kind(), Kind::NoStore);
+    QCOMPARE(loaded.credentialFailure->text(), NoServiceText);
+    QVERIFY(!restarted.tokenOnlyInMemory());
+
+    // Logout forgets the token in memory; nothing was stored anywhere else.
+    TaskWaiter::wait(store.saveSettings({SettingsChange::token(std::nullopt)}));
+    QVERIFY(!store.tokenOnlyInMemory());
+    QVERIFY(!TaskWaiter::wait(store.loadSettings()).token);
+    QCOMPARE(host.files.value(u"settings.json"_s).value(u"serverUrl"_s), u"http://b:3000"_s);
+}
+
+void TestSettingsStore::refusedOrFailedStoreIsNotReplacedByMemory_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("unlock cancelled") << Kind::Refused;
+    QTest::newRow("other failure") << Kind::Other;
+}
+
+void TestSettingsStore::refusedOrFailedStoreIsNotReplacedByMemory()
+{
+    QFETCH(Kind, kind);
+    FakeHostBridge host;
+    host.failWith(Operation::WriteCredential, kind, u"The operation was cancelled"_s);
+    SettingsStore store(host);
+
+    try {
+        TaskWaiter::wait(store.saveSettings(
+            {SettingsChange::serverUrl(u"http://b:3000"_s), SettingsChange::token(u"secret-2"_s)}));
+        QFAIL("the failure must reach the caller");
+    } catch (const CredentialError &failure) {
+        QCOMPARE(failure.kind(), kind);
+    }
+    QVERIFY(!store.tokenOnlyInMemory());
+    QVERIFY(!host.calls.contains(u"storeSave"_s));
+    QVERIFY(!anyFileHolds(host, u"secret-2"_s));
+}
+
+void TestSettingsStore::clearTextTokenLeavesTheFileWithoutAStore()
+{
+    FakeHostBridge host;
+    withoutStore(host);
+    host.files.insert(u"settings.json"_s,
+                      QJsonObject{{u"serverUrl"_s, u"http://a:3000"_s}, {u"token"_s, u"clear"_s}});
+    SettingsStore store(host);
+
+    const Settings settings = TaskWaiter::wait(store.loadSettings());
+    QCOMPARE(settings.token, std::optional(u"clear"_s));
+    QVERIFY(store.tokenOnlyInMemory());
+    QCOMPARE(host.files.value(u"settings.json"_s),
+             (QJsonObject{{u"serverUrl"_s, u"http://a:3000"_s}}));
+}
+
+void TestSettingsStore::clearTextTokenStaysWhileTheStoreRefuses()
+{
+    FakeHostBridge host;
+    host.failWith(Operation::ReadCredential, Kind::Refused, u"The operation was cancelled"_s);
+    const QJsonObject older{{u"serverUrl"_s, u"http://a:3000"_s}, {u"token"_s, u"clear"_s}};
+    host.files.insert(u"settings.json"_s, older);
+    SettingsStore store(host);
+
+    // Deleting it now would lose the session; a start that can unlock moves it.
+    const Settings settings = TaskWaiter::wait(store.loadSettings());
+    QVERIFY(!settings.token);
+    QCOMPARE(settings.credentialFailure->kind(), Kind::Refused);
+    QCOMPARE(host.files.value(u"settings.json"_s), older);
+    QVERIFY(!host.calls.contains(u"writeCredential"_s));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsStore)

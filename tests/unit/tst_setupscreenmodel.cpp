@@ -14,6 +14,7 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Step = SetupScreenModel::Step;
+using Kind = CredentialError::Kind;
 
 namespace {
 
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void legalPages_data();
     void legalPages();
     void failedLoadAfterLinkingIsShownInTheCurrentStep();
+    void cancelledUnlockStaysOnTheStepForAnotherTry_data();
+    void cancelledUnlockStaysOnTheStepForAnotherTry();
     void backKeepsWhatWasTyped();
 };
 
@@ -427,6 +430,58 @@ void TestSetupScreenModel::failedLoadAfterLinkingIsShownInTheCurrentStep()
     QCOMPARE(f.model.step(), Step::Account);
     QCOMPARE(f.model.message(), messageFor("internal", 500));
     QVERIFY(!f.model.busy());
+}
+
+void TestSetupScreenModel::cancelledUnlockStaysOnTheStepForAnotherTry_data()
+{
+    QTest::addColumn<QByteArray>("health");
+    QTest::addColumn<Step>("step");
+
+    QTest::newRow("by riot id") << OpenHealth << Step::Account;
+    QTest::newRow("by icon") << IconHealth << Step::Icon;
+}
+
+void TestSetupScreenModel::cancelledUnlockStaysOnTheStepForAnotherTry()
+{
+    QFETCH(QByteArray, health);
+    QFETCH(Step, step);
+    Fixture f(health);
+    f.server.script("POST", u"/v1/players/link"_s, ScriptedAnswer::json(200, Linked));
+    f.server.script("POST", u"/v1/players/link/start"_s, ScriptedAnswer::json(200, Challenge));
+    f.server.script("POST", u"/v1/players/link/confirm"_s, ScriptedAnswer::json(200, Linked));
+    f.server.script("POST", u"/v1/me/logout"_s, ScriptedAnswer::json(200, "{}"));
+    f.host.failWith(FakeHostBridge::Operation::WriteCredential, Kind::Refused,
+                    u"The operation was cancelled"_s);
+    TaskWaiter::wait(f.root.start()); // nothing saved: the root is on setup
+    QVERIFY(f.reachAccount());
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+    const auto attempt = [&f, step] {
+        TaskWaiter::wait(step == Step::Icon ? f.model.confirmIcon() : f.model.link());
+    };
+    if (step == Step::Icon)
+        TaskWaiter::wait(f.model.link());
+
+    attempt();
+    QCOMPARE(f.model.step(), step);
+    QCOMPARE(f.model.message(),
+             u"Der Schlüsselbund wurde nicht entsperrt, deshalb ist die Anmeldung nicht "
+             "gespeichert. Versuche es erneut und entsperre den Schlüsselbund, wenn danach "
+             "gefragt wird. (The operation was cancelled)"_s);
+    QVERIFY(!f.model.busy());
+    QVERIFY(f.model.canLink());
+    QCOMPARE(f.root.screen(), AppRoot::Screen::Setup);
+    QVERIFY(!f.root.sessionOnlyInMemory());
+    // The server has already forgotten the token when the player reads why.
+    const QList<RecordedRequest> logouts = f.requestsTo(u"/v1/me/logout"_s);
+    QCOMPARE(logouts.size(), 1);
+    QCOMPARE(logouts.first().header("authorization"), "Bearer fresh-token");
+
+    // This time the player unlocks.
+    f.host.stopFailing();
+    attempt();
+    QCOMPARE(f.root.screen(), AppRoot::Screen::Class);
+    QCOMPARE(f.host.credential, std::optional(u"fresh-token"_s));
+    QCOMPARE(f.requestsTo(u"/v1/me/logout"_s).size(), 1);
 }
 
 void TestSetupScreenModel::backKeepsWhatWasTyped()
