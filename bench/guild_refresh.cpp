@@ -44,8 +44,8 @@ const QByteArray Kinds = R"({"essences":[
     {"id":"eisen","name":"Eisen"},{"id":"wild","name":"Wildnis"},{"id":"arkan","name":"Arkan"},
     {"id":"fokus","name":"Fokus"},{"id":"schutz","name":"Schutz"},{"id":"chaos","name":"Chaos"},
     {"id":"taktik","name":"Taktik"}]})";
-const char16_t *const Essences[] = {u"eisen", u"wild", u"arkan", u"fokus",
-                                    u"schutz", u"chaos", u"taktik"};
+const char16_t *const Essences[]
+    = {u"eisen", u"wild", u"arkan", u"fokus", u"schutz", u"chaos", u"taktik"};
 const char16_t *const Members[] = {u"Lumen", u"Brakka", u"Sira", u"Tovald", u"Mirelle"};
 
 // The guild with the bookings b{first} … b{last}, the newest (highest) first: donations and
@@ -104,9 +104,8 @@ public:
     {
         m_server.rescript("GET", u"/v1/me/guild"_s, ScriptedAnswer::json(200, guild));
         const qsizetype requestsBefore = m_server.requests().size();
-        const std::optional<Timing> timing
-            = FrameTiming::toFrame(m_window, &m_tab, &GuildTabModel::guildChanged,
-                                   [this] { detach(m_tab.loadGuild()); });
+        const std::optional<Timing> timing = FrameTiming::toFrame(
+            m_window, &m_tab, &GuildTabModel::guildChanged, [this] { detach(m_tab.loadGuild()); });
         // With a guild a load asks for nothing else.
         if (!timing || m_tab.ledger()->count() != count
             || m_server.requests().size() - requestsBefore != 1)
@@ -211,8 +210,9 @@ int main(int argc, char *argv[])
     const auto few = bench.median(10, repeat);
     const auto many = bench.median(5000, repeat);
     if (!few || !many) {
-        std::fprintf(stderr, "guild_refresh: a reload brought no frame, not the new ledger, or "
-                             "stray requests\n");
+        std::fprintf(stderr,
+                     "guild_refresh: a reload brought no frame, not the new ledger, or "
+                     "stray requests\n");
         return 1;
     }
     std::printf("Guild tab reload to frame, median of %d reloads (offscreen, software "

@@ -334,6 +334,3 @@ void CharacterTabModel::rebuild()
     }
     m_recipesModel.replace(std::move(recipes));
 }
-
-
-

@@ -47,8 +47,8 @@ GuildTabModel::GuildTabModel(QObject *parent)
     // Whatever gates a button also gates its can… property.
     using Signal = void (GuildTabModel::*)();
     for (Signal changed : {Signal(&GuildTabModel::busyChanged), &GuildTabModel::foundNameChanged,
-                         &GuildTabModel::donationChanged, &GuildTabModel::donationAmountChanged,
-                         &GuildTabModel::inviteTextChanged}) {
+                           &GuildTabModel::donationChanged, &GuildTabModel::donationAmountChanged,
+                           &GuildTabModel::inviteTextChanged}) {
         connect(this, changed, this, &GuildTabModel::validityChanged);
     }
 }
@@ -129,7 +129,7 @@ QCoro::Task<> GuildTabModel::runAction(Action action, Success success, bool refr
     QPointer<MainScreenModel> main = screen();
     // Built before the wait: GCC 12 mishandles temporaries inside a co_await expression.
     Continuation done = [this, success = std::move(success), refreshEssences,
-     main](const JsonNode &answer) -> QCoro::Task<> {
+                         main](const JsonNode &answer) -> QCoro::Task<> {
         QPointer self(this);
         if (const auto *text = std::get_if<QString>(&success))
             setNote(*text);

@@ -100,9 +100,10 @@ private Q_SLOTS:
         QCOMPARE(guild.inviteText(), QString());
 
         // Another player asks to join; the leader takes her in.
-        QCOMPARE(server.dev(u"/dev/act"_s, {{u"actor"_s, u"Runa"_s},
-                                            {u"action"_s, u"joinGuild"_s},
-                                            {u"target"_s, u"Nachtwache"_s}}),
+        QCOMPARE(server.dev(u"/dev/act"_s,
+                            {{u"actor"_s, u"Runa"_s},
+                             {u"action"_s, u"joinGuild"_s},
+                             {u"target"_s, u"Nachtwache"_s}}),
                  200);
         TaskWaiter::wait(guild.loadGuild());
         const QString request = keyWhere(*guild.joinRequests(), u"displayName"_s, u"Runa"_s);

@@ -181,15 +181,20 @@ const QByteArray FullInventory = [] {
 // A time `minutesAgo` before now, as the server writes it; presence is judged on the real clock.
 QByteArray ago(int minutesAgo)
 {
-    return QDateTime::currentDateTimeUtc().addSecs(-60LL * minutesAgo).toString(Qt::ISODate).toUtf8();
+    return QDateTime::currentDateTimeUtc()
+        .addSecs(-60LL * minutesAgo)
+        .toString(Qt::ISODate)
+        .toUtf8();
 }
 
 // Friends of every presence, one request each way.
 QByteArray friendsOverview()
 {
     return R"({"friends":[
-  {"id":"p2","displayName":"Lumo","riotId":"Lumo#EUW","lastActiveAt":")" + ago(3) + R"("},
-  {"id":"p3","displayName":"Oskar der Weise","riotId":"Oskar#TFT","lastActiveAt":")" + ago(200) + R"("},
+  {"id":"p2","displayName":"Lumo","riotId":"Lumo#EUW","lastActiveAt":")"
+        + ago(3) + R"("},
+  {"id":"p3","displayName":"Oskar der Weise","riotId":"Oskar#TFT","lastActiveAt":")"
+        + ago(200) + R"("},
   {"id":"p4","displayName":"Nebelkatze","riotId":"Nebelkatze#1337","lastActiveAt":null}],
  "incoming":[{"id":"p5","displayName":"Kiran","riotId":"Kiran#EUW"}],
  "outgoing":[{"id":"p6","displayName":"Fenn","riotId":"Fenn#EUW"}]})";
@@ -214,20 +219,33 @@ const QByteArray GuildResults = R"({"guilds":[
 QByteArray guildSeenAs(const QByteArray &rank, bool withLedger = true)
 {
     return R"({"guild":{"name":"Die Eisenwacht","description":"Wir halten die Linie. Jeder ist willkommen.",
-  "maxMembers":20,"joinPolicy":"open","myRank":")" + rank + R"(","matchSharePercent":10,
+  "maxMembers":20,"joinPolicy":"open","myRank":")"
+        + rank + R"(","matchSharePercent":10,
   "treasury":{"eisen":1240,"wild":85,"taktik":7},
   "members":[
-    {"id":"p7","displayName":"Brakka","rank":")" + (rank == "leader" ? "officer" : "leader") + R"(","lastActiveAt":")" + ago(2) + R"("},
-    {"id":"p1","displayName":"Ayla","rank":")" + rank + R"(","lastActiveAt":")" + ago(0) + R"("},
-    {"id":"p8","displayName":"Sira","rank":"officer","lastActiveAt":")" + ago(90) + R"("},
+    {"id":"p7","displayName":"Brakka","rank":")"
+        + (rank == "leader" ? "officer" : "leader") + R"(","lastActiveAt":")" + ago(2) + R"("},
+    {"id":"p1","displayName":"Ayla","rank":")"
+        + rank + R"(","lastActiveAt":")" + ago(0) + R"("},
+    {"id":"p8","displayName":"Sira","rank":"officer","lastActiveAt":")"
+        + ago(90) + R"("},
     {"id":"p9","displayName":"Tovald","rank":"member","lastActiveAt":null}],
   "requests":[{"playerId":"p10","displayName":"Runa"}],
   "invites":[{"displayName":"Fenn"},{"displayName":"Ilka"}],
-  "ledger":[)" + (withLedger ? QByteArray(R"(
-    {"id":"l4","createdAt":")" + ago(4) + R"(","player":"Ayla","reason":"donation","essence":"eisen","amount":50},
-    {"id":"l3","createdAt":")" + ago(75) + R"(","player":"Sira","reason":"match","essence":"wild","amount":3},
-    {"id":"l2","createdAt":")" + ago(2000) + R"(","player":null,"reason":"match","essence":"taktik","amount":2},
-    {"id":"l1","createdAt":")" + ago(4000) + R"(","player":"Brakka","reason":"boss","essence":"eisen","amount":-120})") : QByteArray()) + "]}}";
+  "ledger":[)"
+        + (withLedger ? QByteArray(
+               R"(
+    {"id":"l4","createdAt":")"
+               + ago(4) + R"(","player":"Ayla","reason":"donation","essence":"eisen","amount":50},
+    {"id":"l3","createdAt":")"
+               + ago(75) + R"(","player":"Sira","reason":"match","essence":"wild","amount":3},
+    {"id":"l2","createdAt":")"
+               + ago(2000) + R"(","player":null,"reason":"match","essence":"taktik","amount":2},
+    {"id":"l1","createdAt":")"
+               + ago(4000)
+               + R"(","player":"Brakka","reason":"boss","essence":"eisen","amount":-120})")
+                      : QByteArray())
+        + "]}}";
 }
 
 // What a scenario prepares before the host starts: saved settings and the server's answers.

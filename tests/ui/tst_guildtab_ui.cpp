@@ -121,11 +121,9 @@ private Q_SLOTS:
         QTRY_COMPARE(running->item(u"guildNote"_s)->property("text").toString(),
                      u"Gilde „Eisenwacht“ gegründet."_s);
         QCOMPARE(running->requestsTo("POST", u"/v1/guilds"_s), 1);
-        const auto founding = std::find_if(running->server.requests().cbegin(),
-                                           running->server.requests().cend(),
-                                           [](const RecordedRequest &each) {
-                                               return each.method == "POST";
-                                           });
+        const auto founding
+            = std::find_if(running->server.requests().cbegin(), running->server.requests().cend(),
+                           [](const RecordedRequest &each) { return each.method == "POST"; });
         const QJsonObject body = QJsonDocument::fromJson(founding->body).object();
         QCOMPARE(body.value(u"name"_s).toString(), u"Eisenwacht"_s);
         QCOMPARE(body.value(u"joinPolicy"_s).toString(), u"request"_s);
@@ -147,7 +145,8 @@ private Q_SLOTS:
         QQuickItem *ledger = running->item(u"ledger"_s);
         QVERIFY(ledger);
         QTRY_VERIFY(builtLedgerRows(ledger) > 0);
-        QVERIFY2(builtLedgerRows(ledger) < 120, qPrintable(QString::number(builtLedgerRows(ledger))));
+        QVERIFY2(builtLedgerRows(ledger) < 120,
+                 qPrintable(QString::number(builtLedgerRows(ledger))));
 
         auto *page = qobject_cast<QQuickItem *>(running->item(u"mainPage"_s));
         const qreal end = page->property("contentHeight").toReal() - page->height();
