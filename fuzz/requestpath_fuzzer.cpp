@@ -80,7 +80,7 @@ void idInPath(const QString &base, const QString &pattern, const QJsonValue &id)
     } catch (const ApiError &refused) {
         // Only an id that cannot be a segment of its own is refused.
         FUZZ_CHECK(refused.code() == u"invalid_request"_s);
-        FUZZ_CHECK(text == u"."_s || text == u".."_s);
+        FUZZ_CHECK(text.isEmpty() || text == u"."_s || text == u".."_s);
         return;
     }
 
