@@ -195,7 +195,8 @@ private Q_SLOTS:
         Fixture f;
         f.tab->start();
         QTRY_COMPARE(f.loads(), 1);
-        QCOMPARE(f.tab->friends()->count(), 3);
+        // The server has the request; the answer arrives a little later.
+        QTRY_COMPARE(f.tab->friends()->count(), 3);
         f.pass(FriendsTabModel::ReloadInterval);
         QTRY_COMPARE(f.loads(), 2);
 
