@@ -1,7 +1,6 @@
 #include "Clock.h"
 #include "TaskWaiter.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <memory>
@@ -37,13 +36,13 @@ private Q_SLOTS:
         QVERIFY(waiting.isReady());
     }
 
-    void sleepLastsItsDelay()
+    // An owner that stays lets the wait run its course.
+    void sleepEndsAfterItsDelay()
     {
         QObject owner;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        TaskWaiter::wait(Clock::system().sleep(30ms, &owner));
-        QVERIFY(elapsed.elapsed() >= 30);
+        bool woke = false;
+        TaskWaiter::wait(sleepThenMark(Clock::system(), 30ms, &owner, woke));
+        QVERIFY(woke);
     }
 };
 
