@@ -23,6 +23,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The program's one manager. Requests still running when it goes, as the program ends, are
+// aborted first: whoever awaits them then ends with "no answer" instead of waiting for good,
+// where Qt would only delete them.
+class ProgramNetworkAccess final : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+    ~ProgramNetworkAccess() override
+    {
+        const auto running = findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+        for (QNetworkReply *reply : running)
+            reply->abort();
+    }
+};
+
 // One manager for the whole program, set up once: system proxy, redirects followed (never
 // from https to http), and certificate checks that nothing skips.
 QNetworkAccessManager *networkAccess()
@@ -30,7 +46,7 @@ QNetworkAccessManager *networkAccess()
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         QNetworkProxyFactory::setUseSystemConfiguration(true);
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager = new ProgramNetworkAccess(QCoreApplication::instance());
         manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         manager->setAutoDeleteReplies(false);
     }
