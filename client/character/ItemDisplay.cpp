@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -121,7 +122,8 @@ int experiencePercent(qint64 into, std::optional<qint64> next)
     if (!next || *next == 0)
         return 100;
     const double share = std::floor(100.0 * double(into) / double(*next) + 0.5);
-    return int(std::min(100.0, share));
+    // A bar holds 0 to 100, whatever a broken server sends.
+    return int(std::clamp(share, 0.0, 100.0));
 }
 
 const RecipeVariant *selectedVariant(const Recipe &recipe, const QString &chosen)

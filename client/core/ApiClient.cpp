@@ -1,6 +1,7 @@
 #include "ApiClient.h"
 
 #include "ApiError.h"
+#include "ApiPaths.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -22,6 +23,22 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The program's one manager. Requests still running when it goes, as the program ends, are
+// aborted first: whoever awaits them then ends with "no answer" instead of waiting for good,
+// where Qt would only delete them.
+class ProgramNetworkAccess final : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+    ~ProgramNetworkAccess() override
+    {
+        const auto running = findChildren<QNetworkReply *>(Qt::FindDirectChildrenOnly);
+        for (QNetworkReply *reply : running)
+            reply->abort();
+    }
+};
+
 // One manager for the whole program, set up once: system proxy, redirects followed (never
 // from https to http), and certificate checks that nothing skips.
 QNetworkAccessManager *networkAccess()
@@ -29,7 +46,7 @@ QNetworkAccessManager *networkAccess()
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         QNetworkProxyFactory::setUseSystemConfiguration(true);
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager = new ProgramNetworkAccess(QCoreApplication::instance());
         manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         manager->setAutoDeleteReplies(false);
     }
@@ -79,24 +96,6 @@ bool changesSomething(const QByteArray &method)
 struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
-
-// An identifier as one path segment. Strings are percent-encoded so that "/", "?", "#"
-// and friends stay inside the segment; numbers are written as JSON writes them. A bare
-// "." or ".." would be resolved away by URL handling on either side, so such an id is
-// refused before anything is sent.
-QString pathSegment(const QJsonValue &id)
-{
-    const QString text = JsonNode(id).toDisplayText();
-    if (text == u"."_s || text == u".."_s)
-        throw ApiError(u"invalid_request"_s, 0);
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
-
-// A query value, encoded as a URI component: letters, digits and -_.!~*'() stay.
-QString queryValue(const QString &value)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(value, "!~*'()"));
-}
 
 QJsonObject accountBody(const QString &gameName, const QString &tagLine, const QString &displayName)
 {
@@ -151,7 +150,7 @@ ApiClient ApiClient::withToken(QString token) const
 QCoro::Task<JsonNode> ApiClient::request(QByteArray method, QString path,
                                          std::optional<QJsonObject> body) const
 {
-    const QUrl url(m_baseUrl + path);
+    const QUrl url = requestUrl(m_baseUrl, path);
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s))
         throw ApiError::network();
@@ -297,22 +296,22 @@ QCoro::Task<JsonNode> ApiClient::craft(QJsonValue baseId, QString rarity) const
 
 QCoro::Task<JsonNode> ApiClient::upgradeItem(QJsonValue id) const
 {
-    co_return co_await request("POST", u"/v1/me/items/%1/upgrade"_s.arg(pathSegment(id)));
+    co_return co_await request("POST", pathWithId(u"/v1/me/items/%1/upgrade"_s, id));
 }
 
 QCoro::Task<JsonNode> ApiClient::equip(QJsonValue id) const
 {
-    co_return co_await request("POST", u"/v1/me/items/%1/equip"_s.arg(pathSegment(id)));
+    co_return co_await request("POST", pathWithId(u"/v1/me/items/%1/equip"_s, id));
 }
 
 QCoro::Task<JsonNode> ApiClient::unequip(QJsonValue id) const
 {
-    co_return co_await request("POST", u"/v1/me/items/%1/unequip"_s.arg(pathSegment(id)));
+    co_return co_await request("POST", pathWithId(u"/v1/me/items/%1/unequip"_s, id));
 }
 
 QCoro::Task<JsonNode> ApiClient::salvage(QJsonValue id) const
 {
-    co_return co_await request("POST", u"/v1/me/items/%1/salvage"_s.arg(pathSegment(id)));
+    co_return co_await request("POST", pathWithId(u"/v1/me/items/%1/salvage"_s, id));
 }
 
 QCoro::Task<FriendsOverview> ApiClient::friends() const
@@ -329,12 +328,12 @@ QCoro::Task<StatusResult> ApiClient::addFriend(QString target) const
 
 QCoro::Task<JsonNode> ApiClient::acceptFriend(QJsonValue id) const
 {
-    co_return co_await request("POST", u"/v1/me/friends/%1/accept"_s.arg(pathSegment(id)));
+    co_return co_await request("POST", pathWithId(u"/v1/me/friends/%1/accept"_s, id));
 }
 
 QCoro::Task<JsonNode> ApiClient::removeFriend(QJsonValue id) const
 {
-    co_return co_await request("DELETE", u"/v1/me/friends/%1"_s.arg(pathSegment(id)));
+    co_return co_await request("DELETE", pathWithId(u"/v1/me/friends/%1"_s, id));
 }
 
 QCoro::Task<QList<GuildSummary>> ApiClient::guilds(QString query) const
@@ -355,7 +354,7 @@ QCoro::Task<JsonNode> ApiClient::createGuild(QString name, QString description,
 QCoro::Task<StatusResult> ApiClient::joinGuild(QJsonValue id) const
 {
     co_return StatusResult::fromJson(
-        co_await request("POST", u"/v1/guilds/%1/join"_s.arg(pathSegment(id))));
+        co_await request("POST", pathWithId(u"/v1/guilds/%1/join"_s, id)));
 }
 
 QCoro::Task<std::optional<Guild>> ApiClient::myGuild() const
@@ -384,30 +383,29 @@ QCoro::Task<JsonNode> ApiClient::invite(QString target) const
 
 QCoro::Task<JsonNode> ApiClient::acceptRequest(QJsonValue playerId) const
 {
-    co_return co_await request("POST",
-                               u"/v1/me/guild/requests/%1/accept"_s.arg(pathSegment(playerId)));
+    co_return co_await request("POST", pathWithId(u"/v1/me/guild/requests/%1/accept"_s, playerId));
 }
 
 QCoro::Task<JsonNode> ApiClient::declineRequest(QJsonValue playerId) const
 {
-    co_return co_await request("DELETE", u"/v1/me/guild/requests/%1"_s.arg(pathSegment(playerId)));
+    co_return co_await request("DELETE", pathWithId(u"/v1/me/guild/requests/%1"_s, playerId));
 }
 
 QCoro::Task<JsonNode> ApiClient::setRank(QJsonValue id, QString rank) const
 {
     QJsonObject body{{u"rank"_s, rank}};
-    co_return co_await request("POST", u"/v1/me/guild/members/%1/rank"_s.arg(pathSegment(id)),
+    co_return co_await request("POST", pathWithId(u"/v1/me/guild/members/%1/rank"_s, id),
                                std::move(body));
 }
 
 QCoro::Task<JsonNode> ApiClient::makeLeader(QJsonValue id) const
 {
-    co_return co_await request("POST", u"/v1/me/guild/members/%1/leader"_s.arg(pathSegment(id)));
+    co_return co_await request("POST", pathWithId(u"/v1/me/guild/members/%1/leader"_s, id));
 }
 
 QCoro::Task<JsonNode> ApiClient::kick(QJsonValue id) const
 {
-    co_return co_await request("DELETE", u"/v1/me/guild/members/%1"_s.arg(pathSegment(id)));
+    co_return co_await request("DELETE", pathWithId(u"/v1/me/guild/members/%1"_s, id));
 }
 
 QCoro::Task<JsonNode> ApiClient::donate(QString essence, qint64 amount) const
@@ -423,7 +421,7 @@ QCoro::Task<GuildInvitesOverview> ApiClient::myInvites() const
 
 QCoro::Task<JsonNode> ApiClient::declineInvite(QJsonValue guildId) const
 {
-    co_return co_await request("DELETE", u"/v1/me/guild-invites/%1"_s.arg(pathSegment(guildId)));
+    co_return co_await request("DELETE", pathWithId(u"/v1/me/guild-invites/%1"_s, guildId));
 }
 
 QCoro::Task<TradeResult> ApiClient::trade(QString from, QString to, qint64 amount) const

@@ -12,7 +12,7 @@ QCoro::Task<> reloadWhileOpen(QObject *owner, Clock &clock, const AppRoot *root,
     const QPointer<const AppRoot> window(root);
     reload();
     while (alive) {
-        co_await clock.sleep(interval);
+        co_await clock.sleep(interval, owner);
         if (!alive)
             co_return;
         if (window && window->windowVisible())

@@ -75,7 +75,7 @@ QCoro::Task<> MainScreenModel::runLoop()
     QPointer self(this);
     Clock &clock = *m_clock;
     while (self) {
-        co_await clock.sleep(TickInterval);
+        co_await clock.sleep(TickInterval, this);
         if (!self)
             co_return;
         tick();

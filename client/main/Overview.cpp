@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -62,9 +63,12 @@ RecordListModel::Row essenceCard(const EssenceKind &kind, const EssenceAmounts &
     };
 }
 
+// Beyond what a whole count holds (only a broken server sends such a number) it gives 0.
 qint64 roundHalfUp(double value)
 {
-    return std::isfinite(value) ? qint64(std::floor(value + 0.5)) : 0;
+    const double rounded = std::floor(value + 0.5);
+    constexpr auto limit = static_cast<double>(std::numeric_limits<qint64>::max());
+    return std::isfinite(rounded) && std::abs(rounded) < limit ? qint64(rounded) : 0;
 }
 
 RecordListModel::Row grantCard(const Grant &grant, const QList<EssenceKind> &essences)

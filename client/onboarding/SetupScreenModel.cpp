@@ -304,7 +304,7 @@ QCoro::Task<> SetupScreenModel::poll(QString state, std::chrono::milliseconds de
     QString token;
     try {
         while (token.isEmpty()) {
-            co_await clock.sleep(PollInterval);
+            co_await clock.sleep(PollInterval, this);
             if (stopped())
                 co_return;
             const RsoPollResult answer = co_await client.rsoPoll(state);

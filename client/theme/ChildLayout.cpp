@@ -5,6 +5,15 @@ ChildLayout::ChildLayout(QQuickItem *parent)
 {
 }
 
+ChildLayout::~ChildLayout()
+{
+    // ~QQuickItem hides the children as it lets them go, when this part of the object is
+    // already gone; their signals must not reach it any more.
+    const auto children = childItems();
+    for (QQuickItem *child : children)
+        disconnect(child, nullptr, this, nullptr);
+}
+
 void ChildLayout::relayoutParentOf(QQuickItem *item)
 {
     if (!item)

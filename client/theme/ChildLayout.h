@@ -14,6 +14,7 @@ class ChildLayout : public QQuickItem
 
 public:
     explicit ChildLayout(QQuickItem *parent = nullptr);
+    ~ChildLayout() override;
 
     // Asks the layout holding `item`, if any, to arrange again.
     static void relayoutParentOf(QQuickItem *item);

@@ -46,7 +46,14 @@ Host::Host(std::unique_ptr<HostBridge> services, QObject *parent)
 {
 }
 
-Host::~Host() = default;
+Host::~Host()
+{
+    // The engine, a member, destroys the window only after the members declared after it,
+    // the window pointer among them, are gone; and a window being destroyed still reports
+    // that it hides. Nobody may be listening by then.
+    if (m_window)
+        disconnect(m_window, nullptr, this, nullptr);
+}
 
 QString Host::start()
 {

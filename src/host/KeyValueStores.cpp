@@ -1,9 +1,11 @@
 #include "KeyValueStores.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <filesystem>
@@ -20,6 +22,24 @@ QJsonObject readObject(const QString &path)
         return {};
     // Anything but a JSON object counts as an empty store; the next save replaces it.
     return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// A save writes a temporary file beside the store ("settings.json.AbcXyz": six random letters,
+// QSaveFile's naming) and renames it over the store. A save cut off by a crash, a kill or a
+// power loss leaves that file behind for good. One older than a minute belongs to no save
+// still running (a save takes milliseconds), even in another instance of the program.
+void removeAbandonedSaves(const QString &path)
+{
+    const QFileInfo store(path);
+    const QRegularExpression temporary(u"^"_s + QRegularExpression::escape(store.fileName())
+                                       + u"\\.[A-Za-z]{6}$"_s);
+    const QDateTime abandoned = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QFileInfoList entries = store.absoluteDir().entryInfoList(QDir::Files | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        if (temporary.match(entry.fileName()).hasMatch()
+            && entry.lastModified().toUTC() < abandoned)
+            QFile::remove(entry.absoluteFilePath());
+    }
 }
 
 } // namespace
@@ -39,6 +59,7 @@ StoreHandle KeyValueStores::open(const QString &fileName)
     if (const auto found = m_handleByPath.constFind(path); found != m_handleByPath.cend())
         return StoreHandle{*found};
 
+    removeAbandonedSaves(path);
     m_stores.push_back(Store{path, readObject(path)});
     const int id = int(m_stores.size());
     m_handleByPath.insert(path, id);

@@ -17,7 +17,8 @@ public:
     // `folder`: where store files live (the application's data folder).
     explicit KeyValueStores(QString folder);
 
-    // A plain file name; anything that could leave the folder is refused.
+    // A plain file name; anything that could leave the folder is refused. Opening also
+    // removes what saves cut off by a crash left beside the file.
     StoreHandle open(const QString &fileName);
     StoreEntry get(StoreHandle store, const QString &key) const;
     void set(StoreHandle store, const QString &key, const QJsonValue &value);

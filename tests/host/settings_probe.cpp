@@ -3,6 +3,9 @@
 //   settings_probe save URL TOKEN      link: address and token
 //   settings_probe forget-token        logout
 //   settings_probe load [TOKEN]        prints {"serverUrl":…, "token":"absent|same|other"}
+//   settings_probe save-many FIRST LAST saves the address http://version-N.example for N from
+//                                      FIRST to LAST, one save after another, and prints N on
+//                                      a line of its own once each save has returned
 #include "DesktopHostBridge.h"
 #include "Host.h"
 #include "SettingsStore.h"
@@ -31,6 +34,14 @@ int main(int argc, char *argv[])
                 {SettingsChange::serverUrl(args.value(1)), SettingsChange::token(args.value(2))}));
         } else if (command == "forget-token"_L1) {
             TaskWaiter::wait(settings.saveSettings({SettingsChange::token(std::nullopt)}));
+        } else if (command == "save-many"_L1) {
+            const int last = args.value(2).toInt();
+            for (int version = args.value(1).toInt(); version <= last; ++version) {
+                const QString address = u"http://version-%1.example"_s.arg(version);
+                TaskWaiter::wait(settings.saveSettings({SettingsChange::serverUrl(address)}));
+                std::printf("%d\n", version);
+                std::fflush(stdout);
+            }
         } else if (command == "load"_L1) {
             const Settings loaded = TaskWaiter::wait(settings.loadSettings());
             QJsonObject out;

@@ -1,5 +1,6 @@
 #include "KeyValueStores.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -42,6 +43,7 @@ private Q_SLOTS:
     void fileNamesCannotLeaveTheFolder_data();
     void fileNamesCannotLeaveTheFolder();
     void unknownHandleFails();
+    void openRemovesWhatCutOffSavesLeft();
 };
 
 void TestKeyValueStores::newStoreIsEmptyAndWritesNothingUntilSaved()
@@ -171,6 +173,38 @@ void TestKeyValueStores::unknownHandleFails()
     KeyValueStores stores(base.path());
     QVERIFY_THROWS_EXCEPTION(HostError, stores.get(StoreHandle{7}, u"k"_s));
     QVERIFY_THROWS_EXCEPTION(HostError, stores.save(StoreHandle{0}));
+}
+
+// A save cut off by a crash leaves its temporary file; the next start removes it once it is
+// a minute old, and leaves everything else alone.
+void TestKeyValueStores::openRemovesWhatCutOffSavesLeft()
+{
+    QTemporaryDir folder;
+    const auto place = [&folder](const QString &name, qint64 ageSeconds) {
+        QFile file(folder.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"serverUrl\": \"http://half");
+        QVERIFY(file.flush()); // else closing writes, and the time is now again
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                 QFileDevice::FileModificationTime));
+    };
+    writeBytes(folder.filePath(u"settings.json"_s), R"({"serverUrl": "http://a:3000"})");
+    place(u"settings.json.AbcXyz"_s, 120);
+    place(u"settings.json.qWeRtY"_s, 3600);
+    place(u"settings.json.NowNow"_s, 5); // a save of another instance, still running
+    place(u"settings.json.bak"_s, 3600);
+    place(u"settings.json.AbcXyz1"_s, 3600);
+    place(u"other.json.AbcXyz"_s, 3600); // belongs to another store
+
+    KeyValueStores stores(folder.path());
+    const StoreHandle store = stores.open(u"settings.json"_s);
+
+    QCOMPARE(stores.get(store, u"serverUrl"_s).value, QJsonValue(u"http://a:3000"_s));
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    left.sort();
+    QCOMPARE(left,
+             (QStringList{u"other.json.AbcXyz"_s, u"settings.json"_s, u"settings.json.AbcXyz1"_s,
+                          u"settings.json.NowNow"_s, u"settings.json.bak"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestKeyValueStores)

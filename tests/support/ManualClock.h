@@ -2,9 +2,11 @@
 
 #include "Clock.h"
 
+#include <QList>
+#include <QPointer>
 #include <QTimeZone>
 
-#include <QCoro/QCoroSignal>
+#include <algorithm>
 
 // A clock that moves only when a test says so. Sleepers wake in the event loop after the
 // `advance` that reaches their time.
@@ -15,15 +17,6 @@ class ManualClock final : public Clock
 public:
     std::chrono::milliseconds now() const override { return m_now; }
 
-    QCoro::Task<> sleep(std::chrono::milliseconds delay) override
-    {
-        const auto until = m_now + delay;
-        ++m_sleepers;
-        while (m_now < until)
-            co_await qCoro(this, &ManualClock::advanced);
-        --m_sleepers;
-    }
-
     // Starts at a fixed wall time and moves with `advance`.
     QDateTime currentDateTime() const override { return m_wallStart.addMSecs(m_now.count()); }
     void setCurrentDateTime(const QDateTime &time) { m_wallStart = time.addMSecs(-m_now.count()); }
@@ -31,17 +24,41 @@ public:
     void advance(std::chrono::milliseconds by)
     {
         m_now += by;
-        Q_EMIT advanced();
+        forgetGone();
+        const auto due
+            = std::stable_partition(m_waiting.begin(), m_waiting.end(),
+                                    [this](const Waiting &w) { return w.until > m_now; });
+        for (auto it = due; it != m_waiting.end(); ++it)
+            it->sleeper->wakeSoon();
+        m_waiting.erase(due, m_waiting.end());
     }
 
     // How many coroutines are waiting on this clock.
-    int sleepers() const { return m_sleepers; }
+    int sleepers()
+    {
+        forgetGone();
+        return int(m_waiting.size());
+    }
 
-Q_SIGNALS:
-    void advanced();
+protected:
+    void schedule(Sleeper &sleeper, std::chrono::milliseconds delay) override
+    {
+        m_waiting.append({QPointer<Sleeper>(&sleeper), m_now + delay});
+    }
 
 private:
+    struct Waiting {
+        QPointer<Sleeper> sleeper;
+        std::chrono::milliseconds until;
+    };
+
+    // A wait cut short by its owner's end is no longer waiting.
+    void forgetGone()
+    {
+        m_waiting.removeIf([](const Waiting &w) { return w.sleeper.isNull(); });
+    }
+
     std::chrono::milliseconds m_now{0};
     QDateTime m_wallStart = QDateTime(QDate(2026, 12, 1), QTime(12, 0), Qt::UTC);
-    int m_sleepers = 0;
+    QList<Waiting> m_waiting;
 };

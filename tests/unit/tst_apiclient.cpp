@@ -262,9 +262,11 @@ private Q_SLOTS:
         QCOMPARE(m_server->lastRequest().target, target);
     }
 
-    void dotSegmentIdsAreRefused()
+    // Dot segments are resolved away by URL handling, and an empty one is merged away by
+    // proxies that fold "//": each would reach another endpoint.
+    void idsThatCannotBeASegmentAreRefused()
     {
-        for (const QString &id : {u"."_s, u".."_s}) {
+        for (const QString &id : {u"."_s, u".."_s, QString()}) {
             const auto failure = failureOf(client().salvage(QJsonValue(id)));
             QVERIFY(failure);
             QCOMPARE(failure->code(), u"invalid_request"_s);

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -141,6 +143,10 @@ private Q_SLOTS:
         QTest::newRow("above the next level") << qint64(150) << std::optional<qint64>(100) << 100;
         QTest::newRow("nothing yet") << qint64(0) << std::optional<qint64>(100) << 0;
         QTest::newRow("just below half") << qint64(49) << std::optional<qint64>(100) << 49;
+        // A bar holds 0 to 100, whatever a broken server sends.
+        QTest::newRow("negative") << qint64(-5) << std::optional<qint64>(100) << 0;
+        QTest::newRow("far below any int")
+            << std::numeric_limits<qint64>::min() << std::optional<qint64>(1) << 0;
     }
     void experiencePercent()
     {

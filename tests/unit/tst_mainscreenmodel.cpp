@@ -141,6 +141,7 @@ private Q_SLOTS:
     void refreshAppliesBothOrNothing();
     void refreshKeepsRowsOfUnchangedRewards();
     void loopRefreshesEveryMinute();
+    void loopStopsWithTheScreen();
     void syncShortensTheIntervalForFourMinutes();
     void secondSyncMovesTheDeadline();
     void failedSyncChangesNothingButTheError();
@@ -254,6 +255,17 @@ void TestMainScreenModel::loopRefreshesEveryMinute()
     QVERIFY(f.start());
     QCOMPARE(f.refreshes(), 1);
     QVERIFY(f.passTo(185s, {60s, 120s, 180s}));
+}
+
+// The loop's timer belongs to the screen: it stops when the screen is discarded, not at its
+// next turn.
+void TestMainScreenModel::loopStopsWithTheScreen()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    QCOMPARE(f.clock.sleepers(), 1);
+    f.model.reset();
+    QCOMPARE(f.clock.sleepers(), 0);
 }
 
 void TestMainScreenModel::syncShortensTheIntervalForFourMinutes()

@@ -76,12 +76,17 @@ private Q_SLOTS:
             << TopWin << u"minutesText"_s << QVariant(u"24 Min."_s);
         QTest::newRow("minutes round down") << QByteArray(R"({"breakdown":{"minutes":23.49}})")
                                             << u"minutesText"_s << QVariant(u"23 Min."_s);
+        // A number no whole count holds, from a broken server, shows as 0.
+        QTest::newRow("minutes beyond counting") << QByteArray(R"({"breakdown":{"minutes":1e300}})")
+                                                 << u"minutesText"_s << QVariant(u"0 Min."_s);
         QTest::newRow("champion") << TopWin << u"championText"_s << QVariant(u"gespielt: Garen"_s);
         QTest::newRow("no champion")
             << QByteArray(R"({"breakdown":{}})") << u"championText"_s << QVariant(QString());
         QTest::newRow("form rounds") << TopWin << u"formText"_s << QVariant(u"Form +15 %"_s);
         QTest::newRow("form half up") << QByteArray(R"({"breakdown":{"formBonus":0.125}})")
                                       << u"formText"_s << QVariant(u"Form +13 %"_s);
+        QTest::newRow("form beyond counting") << QByteArray(R"({"breakdown":{"formBonus":1e300}})")
+                                              << u"formText"_s << QVariant(u"Form +0 %"_s);
         QTest::newRow("no form at 0") << QByteArray(R"({"breakdown":{"formBonus":0}})")
                                       << u"formText"_s << QVariant(QString());
         QTest::newRow("no form below 0") << QByteArray(R"({"breakdown":{"formBonus":-0.1}})")

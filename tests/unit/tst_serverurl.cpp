@@ -28,6 +28,10 @@ private Q_SLOTS:
         QTest::newRow("scheme only") << u"https://"_s << u"http://https:"_s;
         QTest::newRow("empty") << QString() << u"http://"_s;
         QTest::newRow("mixed-case mix") << u"hTtP://HTTPS://h:1/p/"_s << u"http://h:1/p"_s;
+        // Only ASCII letters change case: a long s ("ſ", whose capital is "S") is no "s".
+        QTest::newRow("long s") << u"httpſ://game.example"_s << u"http://httpſ://game.example"_s;
+        QTest::newRow("long s after a scheme")
+            << u"https://httpſ://game.example"_s << u"https://httpſ://game.example"_s;
     }
 
     void normalize()
