@@ -282,10 +282,14 @@ QJsonValue Chaos::wrongValue(const QJsonValue &value, int depth)
         QJsonValue(true),         QJsonValue(),   QJsonArray{1, 2},
         QJsonObject{{u"x"_s, 1}},
     };
+    // Identifiers may be texts or numbers, so those two never stand in for each other: the
+    // swapped value must be one that the field can never have.
+    const auto family
+        = [](const QJsonValue &v) { return v.isDouble() ? QJsonValue::String : v.type(); };
     QJsonValue replacement;
     do {
         replacement = others[randomBelow(int(std::size(others)))];
-    } while (replacement.type() == value.type());
+    } while (family(replacement) == family(value));
     return replacement;
 }
 
