@@ -102,11 +102,11 @@ QString Chaos::phaseName(Phase phase)
     return phase == Phase::Before ? u"before"_s : u"after"_s;
 }
 
-Chaos::Chaos(double rate, quint64 seed, std::chrono::milliseconds stall, QStringList only)
+Chaos::Chaos(double rate, quint64 seed, std::chrono::milliseconds stall, const QStringList &only)
     : m_rate(rate)
     , m_seed(seed)
     , m_stall(stall)
-    , m_kinds(only.isEmpty() ? kinds() : std::move(only))
+    , m_kinds(only.isEmpty() ? kinds() : only)
     // Its own stream, so that chaos leaves the world's matches and players as the seed makes
     // them.
     , m_random(seed ^ 0x6368616f73ULL)

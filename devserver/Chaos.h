@@ -45,7 +45,7 @@ public:
 
     // `rate` is the share of answers that go wrong (0 to 1); `stall` how long a stalled answer
     // waits before it is sent after all; `only` limits the faults to those kinds (empty: all).
-    Chaos(double rate, quint64 seed, std::chrono::milliseconds stall, QStringList only = {});
+    Chaos(double rate, quint64 seed, std::chrono::milliseconds stall, const QStringList &only = {});
 
     double rate() const { return m_rate; }
     void setRate(double rate) { m_rate = rate; }

@@ -94,11 +94,13 @@ Wire exchange(const QString &baseUrl, const QByteArray &method, const QString &p
     return wire;
 }
 
+// Whether the body is one JSON value; wrapped, since QJsonDocument reads only objects and
+// arrays on their own.
 bool parses(const QByteArray &body)
 {
     QJsonParseError error{};
-    QJsonDocument::fromJson(body, &error);
-    return error.error == QJsonParseError::NoError;
+    QJsonDocument::fromJson('[' + body + ']', &error);
+    return !body.trimmed().isEmpty() && error.error == QJsonParseError::NoError;
 }
 
 } // namespace
