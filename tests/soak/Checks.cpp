@@ -201,9 +201,14 @@ void Checks::checkToken()
     if (root.api() && !root.api()->token().isEmpty())
         m_tokens.insert(root.api()->token());
 
-    // Kept while its session lasts.
+    // Kept while its session lasts, and never replaced by nothing: an empty entry would have
+    // overwritten a token that still worked.
     if (root.hasSession() && m_host.credential != root.api()->token())
         violation(u"the session's token is no longer saved"_s);
+    if (m_host.emptyTokensWritten > m_emptyTokensSeen) {
+        m_emptyTokensSeen = m_host.emptyTokensWritten;
+        violation(u"an empty token was saved"_s);
+    }
 
     QList<QPair<QString, QByteArray>> places = m_host.writtenFiles();
     places.append({u"the development server's output"_s, m_server.output()});
@@ -251,8 +256,19 @@ void Checks::compareWithServer(const ApiClient &api)
             return;
         }
         for (qsizetype i = 0; values && i < rows.size(); ++i) {
-            if (rows.at(i).values != expected.at(i).values)
-                violation(u"after the chaos, %1 row %2 differs"_s.arg(what, rows.at(i).key));
+            const QVariantMap &shown = rows.at(i).values;
+            const QVariantMap &held = expected.at(i).values;
+            QStringList differences;
+            for (auto it = held.cbegin(); it != held.cend(); ++it) {
+                if (shown.value(it.key()) != it.value()) {
+                    differences.append(u"%1 shows \"%2\", the server's \"%3\""_s.arg(
+                        it.key(), shown.value(it.key()).toString(), it.value().toString()));
+                }
+            }
+            if (!differences.isEmpty()) {
+                violation(u"after the chaos, %1 row %2 differs: %3"_s.arg(
+                    what, rows.at(i).key, differences.join(u"; "_s)));
+            }
         }
     };
     const auto keyRows = [](const auto &records, auto idOf) {

@@ -72,6 +72,7 @@ private:
     QStringList m_violations;
     QStringList m_messages;
     QSet<QString> m_tokens;
+    int m_emptyTokensSeen = 0;
 
     struct BusySpell {
         QPointer<QObject> model;

@@ -27,6 +27,8 @@ public:
     }
 
     std::optional<QString> credential;
+    // Writes of an empty token: each one replaced whatever token was saved by nothing.
+    int emptyTokensWritten = 0;
     QStringList openedAddresses;
     int savedDownloads = 0;
 
@@ -73,6 +75,8 @@ public:
     }
     QCoro::Task<> writeCredential(QString secret) override
     {
+        if (secret.isEmpty())
+            ++emptyTokensWritten;
         credential = std::move(secret);
         co_return;
     }
