@@ -227,11 +227,16 @@ void Chaos::respond(const Fault &fault, const std::optional<Answer> &answer,
 
 QByteArray Chaos::malformed(const QByteArray &json)
 {
-    // Either a stray control character somewhere (never valid JSON, inside a string or out),
-    // or a warning that a script printed before the JSON.
+    // Either a stray quote somewhere, or a warning that a script printed before the JSON. A
+    // quote that no backslash escapes leaves an odd number of them, which no JSON text has.
+    // (A stray control character would not do: lenient parsers, Qt's among them, take it
+    // inside a string, and the answer would merely lose a field.)
     if (randomBelow(2) == 0) {
         QByteArray broken = json;
-        broken.insert(randomBelow(int(json.size()) + 1), '\x01');
+        qsizetype at = randomBelow(int(json.size()) + 1);
+        while (at > 0 && broken.at(at - 1) == '\\')
+            --at;
+        broken.insert(at, '"');
         return broken;
     }
     return "<br />\n<b>Warning</b>: Undefined index in <b>api.php</b><br />\n" + json;

@@ -197,6 +197,21 @@ private Q_SLOTS:
         QVERIFY(counted.value(u"after"_s).toInt() >= 1);
     }
 
+    // Broken JSON stays broken for the client's own parser, wherever the breakage falls: a
+    // lenient parser takes some breakages (a control character inside a text) for a mere
+    // change, and the answer would only lose a field.
+    void malformedNeverParses()
+    {
+        DevServerHarness server(chaosConfig({u"json-malformed"_s}));
+        const QString token = server.link(u"Chaot"_s);
+        setRate(server, 1);
+        for (int i = 0; i < 60; ++i) {
+            const Answer answer = server.get(u"/v1/me/character"_s, token);
+            QCOMPARE(answer.header("X-Chaos-Fault"), "json-malformed");
+            QVERIFY2(!parses(answer.raw), answer.raw.constData());
+        }
+    }
+
     void theSeedFixesTheFaults()
     {
         // Not the stall, which is slow, nor the reset, after which a client may quietly send
