@@ -2,6 +2,7 @@
 
 #include "Accounts.h"
 #include "ApiFailure.h"
+#include "Chaos.h"
 #include "Friends.h"
 #include "Guilds.h"
 #include "Rewards.h"
@@ -149,6 +150,18 @@ void addDevRoutes(Router &router, const Services &s)
         accounts.failSignIn(body.text(u"state"_s),
                             body.optionalText(u"error"_s).value_or(u"rso_denied"_s));
         return QJsonObject{{u"status"_s, u"failed"_s}};
+    });
+
+    // Chaos mode: what went wrong so far, and a new rate (0 stops it, e.g. before a final check).
+    Chaos &chaos = s.chaos;
+    router.add(Method::Get, u"/dev/chaos"_s, dev,
+               [&chaos](Call &) -> Reply { return chaos.report(); });
+    router.add(Method::Put, u"/dev/chaos"_s, dev, [&chaos](Call &call) -> Reply {
+        const double rate = call.body().number(u"rate"_s);
+        if (!(rate >= 0 && rate <= 1))
+            throw ApiFailure(u"invalid_request"_s);
+        chaos.setRate(rate);
+        return chaos.report();
     });
 
     FriendService &friends = s.friends;

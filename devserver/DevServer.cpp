@@ -43,13 +43,14 @@ DevServer::DevServer(const ServerConfig &config, ServerClock &clock, GameState s
     , m_accountData(m_world, m_accounts, m_hero, m_rewards, m_friends, m_guilds)
     , m_timeline(m_world, m_rewards, m_friends, m_guilds)
     , m_limiter(clock, config.requestsPerMinute)
-    , m_router(m_http, m_world, m_timeline, m_accounts, m_limiter, [this] { save(); })
+    , m_chaos(config.chaosRate, config.seed, config.chaosStall, config.chaosKinds)
+    , m_router(m_http, m_world, m_timeline, m_accounts, m_limiter, m_chaos, [this] { save(); })
 {
     if (!config.statePath.isEmpty())
         m_stateFile.emplace(config.statePath);
 
     const Services services{m_world,   m_accounts, m_accountData, m_hero,
-                            m_rewards, m_friends,  m_guilds};
+                            m_rewards, m_friends,  m_guilds,      m_chaos};
     addApiRoutes(m_router, services, [this] { return pagesUrl(); });
     addPageRoutes(m_router, services);
     addDevRoutes(m_router, services);

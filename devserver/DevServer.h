@@ -2,6 +2,7 @@
 
 #include "AccountData.h"
 #include "Accounts.h"
+#include "Chaos.h"
 #include "Friends.h"
 #include "Guilds.h"
 #include "Hero.h"
@@ -51,6 +52,7 @@ private:
     AccountData m_accountData;
     Timeline m_timeline;
     RateLimiter m_limiter;
+    Chaos m_chaos;
     std::optional<StateFile> m_stateFile;
     QHttpServer m_http;
     Router m_router;

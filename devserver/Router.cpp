@@ -6,6 +6,7 @@
 #include "Timeline.h"
 
 #include <QHttpServerResponse>
+#include <QJsonDocument>
 
 #include <cstdio>
 
@@ -13,19 +14,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QHttpServerResponse toResponse(const Router::Reply &reply)
+// The answer as it goes on the wire.
+Chaos::Answer toAnswer(const Router::Reply &reply)
 {
-    const auto status = static_cast<QHttpServerResponse::StatusCode>(reply.status);
+    Chaos::Answer answer;
+    answer.status = reply.status;
+    answer.headers.append(qMakePair("Cache-Control"_ba, "no-store"_ba));
     if (!reply.html.isEmpty()) {
-        QHttpServerResponse response("text/html; charset=utf-8"_ba, reply.html, status);
-        response.setHeader("Cache-Control"_ba, "no-store"_ba);
-        return response;
+        answer.contentType = "text/html; charset=utf-8"_ba;
+        answer.body = reply.html;
+        return answer;
     }
-    QHttpServerResponse response(reply.json, status);
-    response.setHeader("Cache-Control"_ba, "no-store"_ba);
+    answer.body = QJsonDocument(reply.json).toJson(QJsonDocument::Compact);
     if (reply.status == 429)
-        response.setHeader("Retry-After"_ba, "60"_ba);
-    return response;
+        answer.headers.append(qMakePair("Retry-After"_ba, "60"_ba));
+    return answer;
+}
+
+void send(const Chaos::Answer &answer, QHttpServerResponder &&responder)
+{
+    QHttpServerResponse response(answer.contentType, answer.body,
+                                 static_cast<QHttpServerResponse::StatusCode>(answer.status));
+    for (const auto &[name, value] : answer.headers)
+        response.setHeader(name, value);
+    response.write(std::move(responder));
 }
 
 Router::Reply failure(const QString &code)
@@ -61,12 +73,13 @@ Router::Reply Router::Reply::page(QByteArray html, int status)
 }
 
 Router::Router(QHttpServer &server, World &world, Timeline &timeline, AccountService &accounts,
-               RateLimiter &limiter, std::function<void()> saveState)
+               RateLimiter &limiter, Chaos &chaos, std::function<void()> saveState)
     : m_server(server)
     , m_world(world)
     , m_timeline(timeline)
     , m_accounts(accounts)
     , m_limiter(limiter)
+    , m_chaos(chaos)
     , m_saveState(std::move(saveState))
 {
 }
@@ -74,27 +87,42 @@ Router::Router(QHttpServer &server, World &world, Timeline &timeline, AccountSer
 void Router::add(QHttpServerRequest::Method method, const QString &pattern, Access access,
                  Handler handler)
 {
+    const bool api = pattern == u"/health"_s || pattern.startsWith(u"/v1/"_s);
+    Route route{access, std::move(handler), api && access != Access::Dev};
     if (pattern.contains(u"<arg>"_s)) {
+        m_server.route(pattern, method,
+                       [this, route](const QString &arg, const QHttpServerRequest &request,
+                                     QHttpServerResponder &&responder) {
+                           dispatch(route, request, arg, std::move(responder));
+                       });
+    } else {
         m_server.route(
             pattern, method,
-            [this, access, handler](const QString &arg, const QHttpServerRequest &request) {
-                return dispatch(access, handler, request, arg);
+            [this, route](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                dispatch(route, request, {}, std::move(responder));
             });
-    } else {
-        m_server.route(pattern, method, [this, access, handler](const QHttpServerRequest &request) {
-            return dispatch(access, handler, request, {});
-        });
     }
 }
 
-QHttpServerResponse Router::dispatch(Access access, const Handler &handler,
-                                     const QHttpServerRequest &request, const QString &arg)
+void Router::dispatch(const Route &route, const QHttpServerRequest &request, const QString &arg,
+                      QHttpServerResponder &&responder)
 {
+    std::optional<Chaos::Fault> fault;
+    if (route.chaotic)
+        fault = m_chaos.draw(route.access == Access::Player);
+    if (fault && fault->phase == Chaos::Phase::Before) {
+        // Refused before anything happened: the handler never runs.
+        m_chaos.respond(*fault, std::nullopt, std::move(responder));
+        return;
+    }
     Call call{request, arg, nullptr, {}};
-    const Reply reply = run(access, handler, call);
+    const Reply reply = run(route.access, route.handler, call);
     if (m_world.takeChanged())
         m_saveState();
-    return toResponse(reply);
+    if (fault)
+        m_chaos.respond(*fault, toAnswer(reply), std::move(responder));
+    else
+        send(toAnswer(reply), std::move(responder));
 }
 
 Router::Reply Router::run(Access access, const Handler &handler, Call &call)

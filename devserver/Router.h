@@ -1,10 +1,12 @@
 #pragma once
 
 #include "BodyReader.h"
+#include "Chaos.h"
 #include "World.h"
 
 #include <QHttpServer>
 #include <QHttpServerRequest>
+#include <QHttpServerResponder>
 #include <QJsonObject>
 
 #include <functional>
@@ -15,7 +17,8 @@ class Timeline;
 
 // Wraps every route the same way: the world is brought up to date, the token checked
 // where one is needed, the rate limit applied, refusals turned into {"error": code}, and
-// the state saved when the request changed it. Handlers only deal with the game.
+// the state saved when the request changed it. Handlers only deal with the game. In chaos
+// mode the API's answers (/health and /v1/…) may go wrong before or after the handler runs.
 class Router
 {
 public:
@@ -47,7 +50,7 @@ public:
     using Handler = std::function<Reply(Call &)>;
 
     Router(QHttpServer &server, World &world, Timeline &timeline, AccountService &accounts,
-           RateLimiter &limiter, std::function<void()> saveState);
+           RateLimiter &limiter, Chaos &chaos, std::function<void()> saveState);
 
     void setDevEnabled(bool enabled) { m_devEnabled = enabled; }
     bool devEnabled() const { return m_devEnabled; }
@@ -57,8 +60,14 @@ public:
              Handler handler);
 
 private:
-    QHttpServerResponse dispatch(Access access, const Handler &handler,
-                                 const QHttpServerRequest &request, const QString &arg);
+    struct Route {
+        Access access;
+        Handler handler;
+        bool chaotic; // part of the API, so chaos mode may spoil its answers
+    };
+
+    void dispatch(const Route &route, const QHttpServerRequest &request, const QString &arg,
+                  QHttpServerResponder &&responder);
     Reply run(Access access, const Handler &handler, Call &call);
 
     QHttpServer &m_server;
@@ -66,6 +75,7 @@ private:
     Timeline &m_timeline;
     AccountService &m_accounts;
     RateLimiter &m_limiter;
+    Chaos &m_chaos;
     std::function<void()> m_saveState;
     bool m_devEnabled = false;
 };

@@ -1,5 +1,7 @@
 #include "ServerConfig.h"
 
+#include "Chaos.h"
+
 #include <QCommandLineParser>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +22,12 @@ QList<QCommandLineOption> options()
         {u"state"_s, u"Load the world from FILE and save it there after every change."_s,
          u"FILE"_s},
         {u"rate-limit"_s, u"Requests per minute and token (default 600)."_s, u"N"_s},
+        {u"chaos"_s, u"Chaos mode: this share (0 to 1) of API answers goes wrong (default 0)."_s,
+         u"RATE"_s},
+        {u"chaos-stall-ms"_s,
+         u"How long a stalled answer waits, in milliseconds (default 20000)."_s, u"N"_s},
+        {u"chaos-kinds"_s, u"Only these kinds of faults, separated by commas (default all)."_s,
+         u"LIST"_s},
     };
 }
 
@@ -93,6 +101,26 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
         config.requestsPerMinute = parser.value(u"rate-limit"_s).toInt(&ok);
         if (!ok || config.requestsPerMinute < 1)
             return fail(u"--rate-limit needs a number above 0"_s);
+    }
+    if (parser.isSet(u"chaos"_s)) {
+        bool ok = false;
+        config.chaosRate = parser.value(u"chaos"_s).toDouble(&ok);
+        if (!ok || !(config.chaosRate >= 0 && config.chaosRate <= 1))
+            return fail(u"--chaos needs a share from 0 to 1"_s);
+    }
+    if (parser.isSet(u"chaos-stall-ms"_s)) {
+        bool ok = false;
+        const int stall = parser.value(u"chaos-stall-ms"_s).toInt(&ok);
+        if (!ok || stall < 0)
+            return fail(u"--chaos-stall-ms needs a number of milliseconds"_s);
+        config.chaosStall = std::chrono::milliseconds(stall);
+    }
+    if (parser.isSet(u"chaos-kinds"_s)) {
+        config.chaosKinds = parser.value(u"chaos-kinds"_s).split(u',', Qt::SkipEmptyParts);
+        for (const QString &kind : std::as_const(config.chaosKinds)) {
+            if (!Chaos::kinds().contains(kind))
+                return fail(u"--chaos-kinds takes these kinds: "_s + Chaos::kinds().join(u", "_s));
+        }
     }
     return config;
 }

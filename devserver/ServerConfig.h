@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <optional>
 
 // How an operator started the server: everything the command line can set.
@@ -17,6 +18,12 @@ struct ServerConfig {
     quint64 seed = 1;
     QString statePath; // empty: nothing is saved
     int requestsPerMinute = 600; // per token
+    // Chaos mode: the share of API answers that go wrong (0: off), and how long a stalled
+    // answer waits. The default stall is well past the client's 15 s limit; soaks shorten it
+    // together with their client's limit. The faults are drawn from `seed` as well.
+    double chaosRate = 0;
+    std::chrono::milliseconds chaosStall{20000};
+    QStringList chaosKinds; // only these kinds of faults; empty: all of them
 
     bool hasRiotKey() const { return lol || tft; }
 

@@ -2,6 +2,7 @@
 
 class AccountData;
 class AccountService;
+class Chaos;
 class FriendService;
 class GuildService;
 class HeroService;
@@ -17,4 +18,5 @@ struct Services {
     RewardService &rewards;
     FriendService &friends;
     GuildService &guilds;
+    Chaos &chaos;
 };

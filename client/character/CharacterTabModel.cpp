@@ -1,5 +1,6 @@
 #include "CharacterTabModel.h"
 
+#include "ApiError.h"
 #include "Detached.h"
 #include "DisplayVocabulary.h"
 #include "FailureText.h"
@@ -70,6 +71,10 @@ QCoro::Task<> CharacterTabModel::loadCharacter()
     if (catalogueRequest) {
         try {
             catalogue = co_await std::move(*catalogueRequest);
+            // Kept for the whole opening, so an answer that could not be read (it arrives as
+            // defaults) must not be: the load fails, and the next one asks again.
+            if (!catalogue->isComplete())
+                throw ApiError(u"internal_error"_s, 200);
         } catch (...) {
             keep();
         }

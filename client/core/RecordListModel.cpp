@@ -14,14 +14,27 @@ constexpr int KeyRole = Qt::UserRole;
 constexpr int FirstRole = Qt::UserRole + 1;
 
 // Gives the second and later rows of a repeated key keys of their own, so that each row
-// keeps its identity across reloads even when the server repeats an id.
+// keeps its identity across reloads even when the server repeats an id. A numbered key never
+// takes the place of a key that some row brings itself ("a" twice beside "a#1").
 void makeKeysUnique(QList<RecordListModel::Row> &rows)
 {
-    QHash<QString, int> seen;
+    QSet<QString> brought;
+    for (const RecordListModel::Row &row : std::as_const(rows))
+        brought.insert(row.key);
+    QSet<QString> given;
+    QHash<QString, int> copies;
     for (RecordListModel::Row &row : rows) {
-        const int earlier = seen[row.key]++;
-        if (earlier > 0)
-            row.key += u'#' + QString::number(earlier);
+        if (!given.contains(row.key)) {
+            given.insert(row.key);
+            continue;
+        }
+        int &number = copies[row.key];
+        QString key;
+        do {
+            key = row.key + u'#' + QString::number(++number);
+        } while (brought.contains(key) || given.contains(key));
+        row.key = key;
+        given.insert(key);
     }
 }
 

@@ -1,6 +1,11 @@
 #include "SessionLoad.h"
 
+#include "ApiError.h"
 #include "Detached.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 SessionLoad::SessionLoad(const ApiClient &client)
 {
@@ -35,6 +40,17 @@ void SessionLoad::fail(std::exception_ptr failure)
 
 void SessionLoad::checkSettled()
 {
-    if (isSettled())
-        Q_EMIT settled();
+    if (!me || !classes || !essences)
+        return;
+    // A 2xx whose body could not be read arrives as defaults. A player without id, an
+    // incomplete class catalogue or essence list would open a session that cannot be used (a
+    // class picker with nothing to pick, for one) and is kept until the next one, so such
+    // answers count as the server's fault.
+    const bool kindsComplete = !essences->isEmpty()
+        && std::all_of(essences->cbegin(), essences->cend(),
+                       [](const EssenceKind &kind) { return kind.isComplete(); });
+    if (me->id.isNull() || me->id.isUndefined() || !classes->isComplete() || !kindsComplete) {
+        m_failure = std::make_exception_ptr(ApiError(u"internal_error"_s, 200));
+    }
+    Q_EMIT settled();
 }

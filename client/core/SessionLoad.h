@@ -12,7 +12,8 @@
 
 // The three requests that open a session (player, class catalogue, essence kinds), all in
 // flight at once. Settles when all three have answered or at the first failure; answers
-// that arrive after that, or after the load is gone, are ignored.
+// that arrive after that, or after the load is gone, are ignored. Answers that cannot open a
+// session (no player id, no class, no essence kind) fail it as the server's fault.
 class SessionLoad : public QObject
 {
     Q_OBJECT

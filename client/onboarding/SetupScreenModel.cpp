@@ -17,6 +17,15 @@ QString numberOrEmpty(const std::optional<qint64> &number)
     return number ? QString::number(*number) : QString();
 }
 
+// A link answer without a token (a 200 whose body could not be read) links nothing. Saving
+// it would replace a token that may still work by nothing, and the load after it would be
+// refused as an expired login; it is the server's fault instead.
+void requireToken(const LinkResult &linked)
+{
+    if (linked.token.isEmpty())
+        throw ApiError(u"internal_error"_s, 200);
+}
+
 } // namespace
 
 SetupScreenModel::SetupScreenModel(QObject *parent)
@@ -221,6 +230,7 @@ QCoro::Task<> SetupScreenModel::link()
         if (linkMode() == "open"_L1) {
             const LinkResult linked
                 = co_await client.link(riotId->gameName, riotId->tagLine, displayName);
+            requireToken(linked);
             if (self && m_root)
                 co_await m_root->onLinked(client.baseUrl(), linked.token);
         } else {
@@ -250,6 +260,7 @@ QCoro::Task<> SetupScreenModel::confirmIcon()
     const ApiClient client = *m_client;
     try {
         const LinkResult linked = co_await client.linkConfirm(m_challenge->challengeId);
+        requireToken(linked);
         if (self && m_root)
             co_await m_root->onLinked(client.baseUrl(), linked.token);
     } catch (const ApiError &failure) {

@@ -38,6 +38,8 @@ Answer DevServerHarness::send(const QByteArray &method, const QString &path,
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     answer.raw = reply->readAll();
     answer.json = QJsonDocument::fromJson(answer.raw).object();
+    answer.networkError = reply->error();
+    answer.headers = reply->rawHeaderPairs();
     reply->deleteLater();
     return answer;
 }

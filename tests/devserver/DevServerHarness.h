@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include <memory>
 #include <optional>
@@ -15,8 +16,18 @@ struct Answer {
     int status = 0;
     QJsonObject json;
     QByteArray raw;
+    QNetworkReply::NetworkError networkError = QNetworkReply::NoError;
+    QList<QNetworkReply::RawHeaderPair> headers;
 
     QString error() const { return json.value(QStringLiteral("error")).toString(); }
+    QByteArray header(const QByteArray &name) const
+    {
+        for (const auto &[key, value] : headers) {
+            if (key.compare(name, Qt::CaseInsensitive) == 0)
+                return value;
+        }
+        return {};
+    }
 };
 
 // An in-process development server on a free loopback port with a clock that moves only

@@ -262,11 +262,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("accepted");
         QTest::newRow("defaults") << QStringList() << true;
-        QTest::newRow("everything") << QStringList{
-            u"--port"_s, u"0"_s,      u"--bind"_s,  u"::1"_s,          u"--link-mode"_s,
-            u"rso"_s,    u"--riot"_s, u"tft"_s,     u"--public-url"_s, u"https://spiel.example/"_s,
-            u"--seed"_s, u"7"_s,      u"--state"_s, u"/tmp/w.json"_s,  u"--rate-limit"_s,
-            u"30"_s} << true;
+        QTest::newRow("everything")
+            << QStringList{u"--port"_s,           u"0"_s,
+                           u"--bind"_s,           u"::1"_s,
+                           u"--link-mode"_s,      u"rso"_s,
+                           u"--riot"_s,           u"tft"_s,
+                           u"--public-url"_s,     u"https://spiel.example/"_s,
+                           u"--seed"_s,           u"7"_s,
+                           u"--state"_s,          u"/tmp/w.json"_s,
+                           u"--rate-limit"_s,     u"30"_s,
+                           u"--chaos"_s,          u"0.25"_s,
+                           u"--chaos-stall-ms"_s, u"500"_s,
+                           u"--chaos-kinds"_s,    u"stall,reset"_s}
+            << true;
         QTest::newRow("port too big") << QStringList{u"--port"_s, u"70000"_s} << false;
         QTest::newRow("bind a host name") << QStringList{u"--bind"_s, u"example.org"_s} << false;
         QTest::newRow("unknown mode") << QStringList{u"--link-mode"_s, u"magic"_s} << false;
@@ -274,6 +282,10 @@ private Q_SLOTS:
         QTest::newRow("public URL without scheme")
             << QStringList{u"--public-url"_s, u"spiel.example"_s} << false;
         QTest::newRow("unknown option") << QStringList{u"--verbose"_s} << false;
+        QTest::newRow("chaos above 1") << QStringList{u"--chaos"_s, u"1.5"_s} << false;
+        QTest::newRow("chaos not a number") << QStringList{u"--chaos"_s, u"viel"_s} << false;
+        QTest::newRow("unknown chaos kind")
+            << QStringList{u"--chaos-kinds"_s, u"stall,meteor"_s} << false;
     }
 
     void commandLineIsRead()
@@ -292,8 +304,12 @@ private Q_SLOTS:
             QCOMPARE(config->publicUrl, u"https://spiel.example"_s);
             QCOMPARE(config->seed, 7u);
             QCOMPARE(config->requestsPerMinute, 30);
+            QCOMPARE(config->chaosRate, 0.25);
+            QCOMPARE(config->chaosStall, std::chrono::milliseconds(500));
+            QCOMPARE(config->chaosKinds, (QStringList{u"stall"_s, u"reset"_s}));
         } else if (config) {
             QCOMPARE(config->port, 3000);
+            QCOMPARE(config->chaosRate, 0.0);
             QCOMPARE(config->bind, QHostAddress(QHostAddress::LocalHost));
             QCOMPARE(config->linkMode, u"open"_s);
         }

@@ -9,7 +9,9 @@
 #include <algorithm>
 
 // A clock that moves only when a test says so. Sleepers wake in the event loop after the
-// `advance` that reaches their time.
+// `advance` that reaches their time, each exactly once: a due sleeper leaves the list when it is
+// woken, so moving the clock again and again before the loop runs (a soak on a fast clock
+// does) cannot wake it twice.
 class ManualClock final : public Clock
 {
     Q_OBJECT
@@ -43,7 +45,10 @@ public:
 protected:
     void schedule(Sleeper &sleeper, std::chrono::milliseconds delay) override
     {
-        m_waiting.append({QPointer<Sleeper>(&sleeper), m_now + delay});
+        if (delay <= std::chrono::milliseconds::zero())
+            sleeper.wakeSoon();
+        else
+            m_waiting.append({QPointer<Sleeper>(&sleeper), m_now + delay});
     }
 
 private:

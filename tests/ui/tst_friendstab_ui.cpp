@@ -17,7 +17,7 @@ namespace {
 const QByteArray Player = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW",
     "classId":"warden","essences":{}})";
 const QByteArray Classes = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter"}]})";
-const QByteArray Kinds = R"({"essences":[]})";
+const QByteArray Kinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
 // Bea is a friend who was never active, Dana has a request of the player's open.
 const QByteArray FirstLists = R"({
     "friends":[{"id":"f1","displayName":"Bea","riotId":"Bea#EUW"}],

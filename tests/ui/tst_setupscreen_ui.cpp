@@ -16,7 +16,8 @@ namespace {
 const QByteArray Health
     = R"({"lol":true,"tft":true,"linkMode":"open","publicUrl":"https://game.example/"})";
 const QByteArray Player = R"({"id":"p1","displayName":"Lumo","classId":null})";
-const QByteArray Catalogue = R"({"archetypes":[],"classes":[]})";
+const QByteArray Catalogue = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter"}]})";
+const QByteArray Kinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
 
 // Items of the window's screens are QObject children of the window, not of its content item.
 QQuickItem *find(QQuickWindow *window, const char *name)
@@ -57,7 +58,7 @@ private Q_SLOTS:
         server.script("POST", u"/v1/players/link"_s, ScriptedAnswer::json(200, R"({"token":"t"})"));
         server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
         server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
-        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, "{}"));
+        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
         auto bridge = std::make_unique<FakeHostBridge>();
         FakeHostBridge &host = *bridge;
         Host app(std::move(bridge));

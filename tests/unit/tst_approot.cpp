@@ -29,6 +29,7 @@ const QByteArray EssenceKinds
     = R"({"essences":[{"id":"eisen","name":"Eisen"},{"id":"wild","name":"Wild"}]})";
 
 const QString Unauthorized = u"Anmeldung abgelaufen. Bitte neu verbinden."_s;
+const QString ServerFault = u"Fehler auf dem Server. Logs prüfen: docker compose logs api"_s;
 const QString Unreachable
     = u"Server nicht erreichbar. Läuft er, und ist API_BIND in der .env gesetzt?"_s;
 const QString NoServiceText
@@ -228,6 +229,19 @@ void TestAppRoot::failedLoadEndsOnSetup_data()
         << u"Unerwarteter Fehler (internal, Status 500)"_s << true;
     QTest::newRow("connection dropped")
         << u"/v1/me"_s << ScriptedAnswer::closeConnection() << Unreachable << true;
+    // Answers of 200 that a broken server or proxy spoilt: the session cannot be used.
+    QTest::newRow("unreadable player")
+        << u"/v1/me"_s << ScriptedAnswer::json(200, "{\"id\":\"p1\",\"displayN") << ServerFault
+        << true;
+    QTest::newRow("catalogue without classes")
+        << u"/v1/content/classes"_s << ScriptedAnswer::json(200, "") << ServerFault << true;
+    QTest::newRow("a class without its name")
+        << u"/v1/content/classes"_s
+        << ScriptedAnswer::json(200, R"({"classes":[{"id":"warden","name":["Wächter"]}]})")
+        << ServerFault << true;
+    QTest::newRow("no essence kinds")
+        << u"/v1/content/essences"_s << ScriptedAnswer::json(200, R"({"essences":"eisen"})")
+        << ServerFault << true;
 }
 
 void TestAppRoot::failedLoadEndsOnSetup()

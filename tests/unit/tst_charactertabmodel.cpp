@@ -93,6 +93,19 @@ struct Fixture {
     }
 };
 
+// Equipment catalogues as a broken server or proxy sends them with a 200.
+void addUnreadableCatalogueRows()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("empty body") << QByteArray();
+    // Not a raw string: its odd number of quotes would lead moc astray.
+    QTest::newRow("cut short") << QByteArray("{\"equipment\":{\"slots\":[{\"id\":\"wea");
+    QTest::newRow("slots of the wrong type") << QByteArray(
+        R"({"equipment":{"slots":{"id":"weapon"},"rarities":[{"id":"common","name":"Gewöhnlich"}]}})");
+    QTest::newRow("a rarity without name") << QByteArray(
+        R"({"equipment":{"slots":[{"id":"weapon","name":"Waffe"}],"rarities":[{"id":"common","name":7}]}})");
+}
+
 } // namespace
 
 class TestCharacterTabModel : public QObject
@@ -170,6 +183,28 @@ private Q_SLOTS:
         TaskWaiter::wait(f.tab->loadCharacter());
         QVERIFY(f.tab->loaded());
         QCOMPARE(f.tab->error(), QString());
+    }
+
+    // A catalogue that a broken server or proxy spoilt (a 200 that reads as defaults) would be
+    // kept for the whole opening: the load fails instead, and the next one asks again.
+    void unreadableCatalogueIsNotKept_data() { addUnreadableCatalogueRows(); }
+
+    void unreadableCatalogueIsNotKept()
+    {
+        QFETCH(QByteArray, answer);
+        Fixture f;
+        f.server.rescript("GET", u"/v1/content/equipment"_s, ScriptedAnswer::json(200, answer));
+        f.server.script("GET", u"/v1/content/equipment"_s, ScriptedAnswer::json(200, Equipment));
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QVERIFY(!f.tab->loaded());
+        QCOMPARE(f.tab->error(), ApiError(u"internal_error"_s, 200).message());
+        QCOMPARE(f.tab->slots()->count(), 0);
+
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QVERIFY(f.tab->loaded());
+        QCOMPARE(f.tab->error(), QString());
+        QCOMPARE(f.tab->slots()->count(), 2);
+        QCOMPARE(f.requestsTo("GET", u"/v1/content/equipment"_s), 2);
     }
 
     // Success: the note, both reloads, busy until both are done. A failed reload keeps the

@@ -224,18 +224,19 @@ void TestClassPickerModel::barsScaleAgainstTheLargestStatOfTheCatalogue_data()
 
     const QByteArray archetype = R"({"archetypes":[{"id":"a","name":"A"}],"classes":[)";
     QTest::newRow("largest stat fills its bar, half of it half")
-        << archetype + R"({"id":"x","archetype":"a","baseStats":{"magic":15,"hp":60}},
-                 {"id":"y","archetype":"a","baseStats":{"attack":30}}]})"
+        << archetype + R"({"id":"x","name":"X","archetype":"a","baseStats":{"magic":15,"hp":60}},
+                 {"id":"y","name":"Y","archetype":"a","baseStats":{"attack":30}}]})"
         << QList<double>{0.25, 1.0, 0.5};
     QTest::newRow("a hidden class still sets the scale")
-        << archetype + R"({"id":"x","archetype":"a","baseStats":{"hp":60}},
-                 {"id":"z","archetype":"none","baseStats":{"hp":240}}]})"
+        << archetype + R"({"id":"x","name":"X","archetype":"a","baseStats":{"hp":60}},
+                 {"id":"z","name":"Z","archetype":"none","baseStats":{"hp":240}}]})"
         << QList<double>{0.25};
     QTest::newRow("fractions are not rounded")
-        << archetype + R"({"id":"x","archetype":"a","baseStats":{"hp":3,"speed":1}}]})"
+        << archetype + R"({"id":"x","name":"X","archetype":"a","baseStats":{"hp":3,"speed":1}}]})"
         << QList<double>{1.0, 1.0 / 3.0};
     QTest::newRow("all stats zero")
-        << archetype + R"({"id":"x","archetype":"a","baseStats":{"hp":0}}]})" << QList<double>{0.0};
+        << archetype + R"({"id":"x","name":"X","archetype":"a","baseStats":{"hp":0}}]})"
+        << QList<double>{0.0};
 }
 
 void TestClassPickerModel::barsScaleAgainstTheLargestStatOfTheCatalogue()

@@ -21,8 +21,8 @@ namespace {
 
 const QByteArray Player = R"({"id":"p1","displayName":"Ayla","classId":"warden",
     "essences":{}})";
-const QByteArray Catalogue = R"({"archetypes":[],"classes":[]})";
-const QByteArray Kinds = R"({"essences":[]})";
+const QByteArray Catalogue = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter"}]})";
+const QByteArray Kinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
 // The manual clock stands at 2026-12-01 12:00 UTC: Bea was active 14 minutes ago, Ole 15,
 // Ute never. The incoming request has a numeric id.
 const QByteArray Overview = R"({

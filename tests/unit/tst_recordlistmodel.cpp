@@ -94,6 +94,24 @@ private Q_SLOTS:
         }
     }
 
+    // An id repeated beside an id that reads like its numbered copy: every row keeps a key of
+    // its own, and a reload shows exactly the rows it brings.
+    void repeatedKeysStayApartFromLookalikes()
+    {
+        RecordListModel model({"title"});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.replace(rows({u"a"_s, u"a"_s, u"a#1"_s}));
+        QCOMPARE(titles(model), (QStringList{u"a"_s, u"a"_s, u"a#1"_s}));
+        const QStringList after{u"a#1"_s, u"a#1"_s, u"a"_s};
+        model.replace(rows(after));
+        QCOMPARE(titles(model), after);
+        QSet<QString> keys;
+        for (const Row &row : model.rows())
+            keys.insert(row.key);
+        QCOMPARE(keys.size(), 3);
+    }
+
     // A reload that brings the same rows changes nothing; one that changes a value reports
     // exactly that row and role.
     void changedValuesAreReportedPerRowAndRole()

@@ -25,6 +25,9 @@ const QByteArray Challenge
     = R"({"challengeId":"c-1","iconId":7,"iconUrl":"https://ddragon.leagueoflegends.com/cdn/img/profileicon/7.png","expiresInMinutes":10})";
 const QByteArray Linked = R"({"token":"fresh-token"})";
 const QByteArray Player = R"({"id":"p1","displayName":"Lumo","classId":null})";
+// The least a session opens with: one class, one essence kind.
+const QByteArray Classes = R"({"classes":[{"id":"warden","name":"Wächter"}]})";
+const QByteArray Kinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
 
 QString messageFor(const char *code, int status)
 {
@@ -49,8 +52,8 @@ struct Fixture {
     {
         server.script("GET", u"/health"_s, ScriptedAnswer::json(200, health));
         server.script("GET", u"/v1/me"_s, player);
-        server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, "{}"));
-        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, "{}"));
+        server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Classes));
+        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
         model.setClock(clock);
         model.setRequestLimit(2s);
         model.setRoot(&root);
@@ -92,6 +95,8 @@ private Q_SLOTS:
     void openModeLinksAtOnce();
     void linkNeedsConsentAndAValidRiotId();
     void linkFailureStaysOnAccount();
+    void linkAnswerWithoutTokenSavesNothing_data();
+    void linkAnswerWithoutTokenSavesNothing();
     void iconCheck();
     void expiredChallengeGoesBackToAccount();
     void signOnPollsUntilDone();
@@ -245,6 +250,42 @@ void TestSetupScreenModel::linkFailureStaysOnAccount()
     QCOMPARE(bodyOf(f.server.lastRequest()).value(u"displayName"_s), u"Nobody"_s);
     QVERIFY(!f.model.busy());
     QVERIFY(!f.host.credential);
+}
+
+void TestSetupScreenModel::linkAnswerWithoutTokenSavesNothing_data()
+{
+    QTest::addColumn<QByteArray>("health");
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("open, empty body") << OpenHealth << QByteArray();
+    QTest::newRow("open, token of the wrong type") << OpenHealth << QByteArray(R"({"token":7})");
+    QTest::newRow("icon, token null") << IconHealth << QByteArray(R"({"token":null})");
+}
+
+// A 200 without a token (a broken server or proxy) links nothing: a token saved from before
+// stays, and the message is the server's fault, not an expired login.
+void TestSetupScreenModel::linkAnswerWithoutTokenSavesNothing()
+{
+    QFETCH(QByteArray, health);
+    QFETCH(QByteArray, answer);
+    Fixture f(health);
+    f.host.credential = u"kept-token"_s;
+    f.server.script("POST", u"/v1/players/link"_s, ScriptedAnswer::json(200, answer));
+    f.server.script("POST", u"/v1/players/link/start"_s, ScriptedAnswer::json(200, Challenge));
+    f.server.script("POST", u"/v1/players/link/confirm"_s, ScriptedAnswer::json(200, answer));
+    QVERIFY(f.reachAccount());
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+    TaskWaiter::wait(f.model.link());
+    const bool icon = f.model.step() == Step::Icon;
+    if (icon)
+        TaskWaiter::wait(f.model.confirmIcon());
+
+    QCOMPARE(f.model.message(), messageFor("internal_error", 200));
+    QCOMPARE(f.model.step(), icon ? Step::Icon : Step::Account);
+    QVERIFY(!f.model.busy());
+    QCOMPARE(f.host.credential, std::optional(u"kept-token"_s));
+    QVERIFY(!f.host.calls.contains(u"writeCredential"_s));
+    QVERIFY(f.requestsTo(u"/v1/me"_s).isEmpty());
+    QCOMPARE(f.root.screen(), AppRoot::Screen::Loading);
 }
 
 void TestSetupScreenModel::iconCheck()

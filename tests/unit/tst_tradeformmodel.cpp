@@ -37,7 +37,9 @@ struct Fixture {
     Fixture()
     {
         server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
-        server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, "{}"));
+        server.script(
+            "GET", u"/v1/content/classes"_s,
+            ScriptedAnswer::json(200, R"({"classes":[{"id":"warden","name":"Wächter"}]})"));
         server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
         server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, R"({"grants":[]})"));
         host.files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});

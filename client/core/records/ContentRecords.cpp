@@ -28,6 +28,13 @@ const ClassDef *ClassCatalog::find(const QJsonValue &id) const
     return it == classes.cend() ? nullptr : &*it;
 }
 
+bool ClassCatalog::isComplete() const
+{
+    return !classes.isEmpty()
+        && std::all_of(classes.cbegin(), classes.cend(),
+                       [](const ClassDef &def) { return !def.id.isNull() && !def.name.isEmpty(); });
+}
+
 ClassCatalog ClassCatalog::fromJson(const JsonNode &node)
 {
     return {
@@ -55,6 +62,16 @@ QString EquipmentCatalog::nameOf(const QList<NamedId> &list, const QString &id)
     const auto it = std::find_if(list.cbegin(), list.cend(),
                                  [&id](const NamedId &entry) { return entry.id == id; });
     return it == list.cend() ? id : it->name;
+}
+
+bool EquipmentCatalog::isComplete() const
+{
+    const auto named = [](const QList<NamedId> &list) {
+        return !list.isEmpty() && std::all_of(list.cbegin(), list.cend(), [](const NamedId &entry) {
+            return !entry.id.isEmpty() && !entry.name.isEmpty();
+        });
+    };
+    return named(slots) && named(rarities);
 }
 
 EquipmentCatalog EquipmentCatalog::fromJson(const JsonNode &node)

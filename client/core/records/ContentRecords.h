@@ -30,6 +30,9 @@ struct ClassCatalog {
 
     // The class with exactly this id ("7" is not 7); null when there is none.
     const ClassDef *find(const QJsonValue &id) const;
+    // At least one class, each with its id and name. An answer whose body could not be read,
+    // or whose values came in types no field may have, reads as defaults and is none.
+    bool isComplete() const;
     static ClassCatalog fromJson(const JsonNode &node);
 };
 
@@ -38,6 +41,8 @@ struct EssenceKind {
     QString name;
     QString source;
 
+    // Its id and name, as in ClassCatalog::isComplete().
+    bool isComplete() const { return !id.isEmpty() && !name.isEmpty(); }
     static EssenceKind fromJson(const JsonNode &node);
 };
 
@@ -57,5 +62,7 @@ struct EquipmentCatalog {
 
     // The display name of a slot or rarity id; the id itself when the list lacks it.
     static QString nameOf(const QList<NamedId> &list, const QString &id);
+    // Slots and rarities, each with its id and name (see ClassCatalog::isComplete()).
+    bool isComplete() const;
     static EquipmentCatalog fromJson(const JsonNode &node);
 };

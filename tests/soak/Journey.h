@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+#include <chrono>
+#include <functional>
+#include <random>
+
+class Checks;
+class ManualClock;
+class Screens;
+class SoakServer;
+
+// The player's journey as a seeded random walk: link, choose a class, sync, claim, trade,
+// craft, equip, upgrade, salvage, befriend, found and run a guild, donate, export, log out and
+// back in, with time passing on the fast clock and the world acting on its own. Each step is
+// one of those the screens on show allow, and is done as a view does it: through the view
+// model's operations and invokables, then waiting until it settles.
+class Journey
+{
+public:
+    static constexpr auto RiotId = "Dauerlauf#SOAK";
+
+    Journey(Screens &screens, SoakServer &server, ManualClock &clock, Checks &checks, quint64 seed,
+            std::chrono::milliseconds requestLimit);
+
+    // Runs one step; its name. Now and then a step is left running while the next one starts,
+    // as an impatient player clicks on.
+    QString step();
+
+    // For a checkpoint, with the chaos stopped: waits until nothing is busy, brings the client
+    // to the main screen (linking and choosing a class when it is elsewhere), then refreshes
+    // what is on show once. False when the main screen cannot be reached.
+    bool settleAndRefresh();
+
+    const QMap<QString, int> &stepCounts() const { return m_counts; }
+
+private:
+    using Done = std::function<bool()>;
+    struct Step {
+        QString name;
+        int weight;
+        std::function<bool()> possible;
+        std::function<Done()> start;
+    };
+
+    QList<Step> steps();
+    // Runs a task to its end on its own; whether it has ended.
+    Done launch(QCoro::Task<> task);
+    // Runs the event loop until `done` or the time for the longest action has passed.
+    bool settle(const Done &done, const QString &what);
+    bool nothingBusy() const;
+    int below(int bound);
+    bool chance(int inEvery) { return below(inEvery) == 0; }
+
+    Screens &m_screens;
+    SoakServer &m_server;
+    ManualClock &m_clock;
+    Checks &m_checks;
+    std::mt19937_64 m_random;
+    std::chrono::milliseconds m_requestLimit;
+    QMap<QString, int> m_counts;
+    qint64 m_steps = 0;
+    int m_guildsFounded = 0;
+};
