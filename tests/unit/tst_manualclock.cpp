@@ -2,6 +2,7 @@
 // exactly once, however often the clock moved before the loop ran.
 #include "ManualClock.h"
 
+#include <QPointer>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -14,12 +15,15 @@ QCoro::Task<> sleepThenCount(ManualClock &clock, std::chrono::milliseconds delay
     ++woken;
 }
 
-// Like a screen's refresh loop: sleeps again right after each wake.
-QCoro::Task<> tickForever(ManualClock &clock, std::chrono::milliseconds interval, int &ticks)
+// Like a screen's refresh loop: sleeps again right after each wake, until its owner is gone.
+QCoro::Task<> tickWhileOwned(ManualClock &clock, const QObject *owner,
+                             std::chrono::milliseconds interval, int &ticks)
 {
-    while (true) {
-        co_await clock.sleep(interval, &clock);
-        ++ticks;
+    const QPointer<const QObject> alive(owner);
+    while (alive) {
+        co_await clock.sleep(interval, owner);
+        if (alive)
+            ++ticks;
     }
 }
 
@@ -61,10 +65,11 @@ private Q_SLOTS:
     void advancingTwiceBeforeTheLoopRunsWakesEachSleeperOnce()
     {
         ManualClock clock;
+        QObject screen;
         int woken = 0;
         int ticks = 0;
         auto once = sleepThenCount(clock, 1000ms, woken);
-        auto loop = tickForever(clock, 500ms, ticks);
+        auto loop = tickWhileOwned(clock, &screen, 500ms, ticks);
         // Moved twice, and then again, with no event processed in between.
         clock.advance(600ms);
         clock.advance(600ms);
