@@ -51,6 +51,19 @@ inline void onFirstFrameWhere(QQuickWindow *window, std::function<bool()> ready,
         Qt::DirectConnection);
 }
 
+// With BENCH_SMAPS set to a file name, keeps a copy of the process's memory map at this
+// moment there, for a breakdown of the resident memory by what mapped it.
+inline void keepMemoryMap()
+{
+    const QByteArray target = qgetenv("BENCH_SMAPS");
+    if (target.isEmpty())
+        return;
+    QFile smaps(QStringLiteral("/proc/self/smaps"));
+    QFile copy(QString::fromLocal8Bit(target));
+    if (smaps.open(QIODevice::ReadOnly) && copy.open(QIODevice::WriteOnly))
+        copy.write(smaps.readAll());
+}
+
 // Ends a start-up benchmark: after the first frame that shows a state for which `ready`
 // holds, prints the wall clock in microseconds since the epoch and the peak resident memory
 // so far (kB), then exits. scripts/bench takes the start time before it launches the process.
@@ -63,6 +76,7 @@ inline void reportAfterFirstFrame(
         std::printf("%lld %ld\n", (long long)now.tv_sec * 1000000 + now.tv_nsec / 1000,
                     peakResidentKb());
         std::fflush(stdout);
+        keepMemoryMap();
         // The swap may be reported from a render thread; the loop ends on the GUI thread.
         QMetaObject::invokeMethod(
             qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);

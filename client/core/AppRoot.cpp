@@ -4,6 +4,7 @@
 #include "CredentialMessages.h"
 #include "FailureText.h"
 #include "SessionLoad.h"
+#include "StartupTrace.h"
 
 #include <QPointer>
 
@@ -61,6 +62,7 @@ QCoro::Task<> AppRoot::loadSession(ApiClient client)
         m_me = std::move(load.me);
         m_classes = std::move(load.classes);
         m_essences = std::move(*load.essences);
+        StartupTrace::mark("session loaded");
         m_note
             = m_settings.tokenOnlyInMemory() ? CredentialMessages::memorySessionNote() : QString();
         // Everything is in place before any view hears of it.
@@ -191,7 +193,10 @@ void AppRoot::setScreen(Screen screen)
     if (m_screen == screen)
         return;
     m_screen = screen;
+    StartupTrace::mark("screen chosen");
+    // The window builds the new screen while it hears of the change.
     Q_EMIT screenChanged();
+    StartupTrace::mark("screen built");
 }
 
 void AppRoot::setServerUrl(const QString &serverUrl)

@@ -1,5 +1,7 @@
 #include "SettingsStore.h"
 
+#include "StartupTrace.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -35,11 +37,13 @@ QCoro::Task<Settings> SettingsStore::loadSettings()
     const StoreHandle handle = co_await store();
     Settings settings;
     settings.serverUrl = textOf(co_await m_host.storeGet(handle, ServerUrlKey));
+    StartupTrace::mark("settings file read");
     try {
         settings.token = co_await m_host.readCredential();
     } catch (const CredentialError &failure) {
         settings.credentialFailure = failure;
     }
+    StartupTrace::mark("credential read");
     const bool noStore = settings.credentialFailure
         && settings.credentialFailure->kind() == CredentialError::Kind::NoStore;
     if (noStore)

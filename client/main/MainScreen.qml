@@ -1,9 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
-import Vantorel.Character
 import Vantorel.Core
 import Vantorel.Main
-import Vantorel.Social
 import Vantorel.Theme
 
 // The main screen: header, the tab row, the current tab and the footer, on one page that
@@ -60,13 +58,15 @@ Item {
                 }
             }
 
-            Loader {
+            ScreenLoader {
                 id: content
 
                 Layout.fillWidth: true
-                sourceComponent: main.currentTab === "character" ? character
-                               : main.currentTab === "friends" ? friends
-                               : main.currentTab === "guild" ? guild : overview
+                address: main.currentTab === "character" ? "qrc:/Vantorel/Character/CharacterTab.qml"
+                       : main.currentTab === "friends" ? "qrc:/Vantorel/Social/FriendsTab.qml"
+                       : main.currentTab === "guild" ? "qrc:/Vantorel/Social/GuildTab.qml"
+                       : "qrc:/Vantorel/Main/OverviewTab.qml"
+                properties: ({ model: main, page: scroller })
             }
 
             MainFooter {
@@ -75,42 +75,6 @@ Item {
                 Layout.bottomMargin: 24 - 20
                 model: main
             }
-        }
-    }
-
-    Component {
-        id: overview
-
-        OverviewTab {
-            model: main
-            page: scroller
-        }
-    }
-
-    Component {
-        id: character
-
-        CharacterTab {
-            model: main
-            page: scroller
-        }
-    }
-
-    Component {
-        id: friends
-
-        FriendsTab {
-            model: main
-            page: scroller
-        }
-    }
-
-    Component {
-        id: guild
-
-        GuildTab {
-            model: main
-            page: scroller
         }
     }
 }

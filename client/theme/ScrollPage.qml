@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 
 // A page that scrolls vertically as a whole and keeps the keyboard focus in sight: whenever
 // the focus moves to an item inside it, it scrolls just enough to show that item whole, its
@@ -29,7 +29,7 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     clip: true
 
-    ScrollIndicator.vertical: ScrollIndicator {}
+    T.ScrollIndicator.vertical: ScrollMark {}
 
     Connections {
         target: page.Window.window

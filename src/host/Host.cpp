@@ -3,10 +3,14 @@
 #include "BuildSettings.h"
 #include "Detached.h"
 #include "MainWindowKeeper.h"
+#include "StartupTrace.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QQmlExtensionPlugin>
+
+#include <atomic>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -68,7 +72,15 @@ QString Host::start()
     m_engine.addUrlInterceptor(&m_interceptor);
     m_engine.addImportPath(u"qrc:/"_s);
     m_engine.setInitialProperties({{u"appRoot"_s, QVariant::fromValue(&m_root)}});
+    // The settings and the credential storage are asked first, so that the storage answers
+    // while the window is being built instead of after it: the keychain job starts from the
+    // event loop, hence the one pass through it. The window shows whichever screen the
+    // interface has reached by then.
+    detach(m_root.start());
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    StartupTrace::mark("engine ready, settings asked");
     m_engine.load(QUrl(u"qrc:/Vantorel/Host/Main.qml"_s));
+    StartupTrace::mark("QML loaded, window made");
     disconnect(&m_engine, &QQmlEngine::warnings, this, nullptr);
 
     const QList<QObject *> roots = m_engine.rootObjects();
@@ -98,8 +110,37 @@ QString Host::start()
     // Without a notification area nothing could bring a hidden window back, so closing the
     // window ends the program as usual.
 
-    detach(m_root.start());
+    StartupTrace::mark("notification-area icon");
+    traceFirstFrames();
     return {};
+}
+
+void Host::traceFirstFrames()
+{
+    if (!lcStartup().isDebugEnabled())
+        return;
+    struct Frames {
+        std::atomic_int coming{-1};
+        std::atomic_uint marked{0};
+    };
+    auto frames = std::make_shared<Frames>();
+    // The screen is read just before a frame takes over the scene, because the swap may be
+    // reported from the render thread after the screen has moved on.
+    connect(
+        m_window, &QQuickWindow::afterAnimating, this,
+        [this, frames] { frames->coming = int(m_root.screen()); }, Qt::DirectConnection);
+    connect(
+        m_window, &QQuickWindow::frameSwapped, this,
+        [frames] {
+            static constexpr const char *Marks[] = {
+                "first frame: loading view", "first frame: setup screen",
+                "first frame: class picker", "first frame: main screen"};
+            const int screen = frames->coming;
+            if (screen < 0 || screen > 3 || (frames->marked.fetch_or(1u << screen) & (1u << screen)))
+                return;
+            StartupTrace::mark(Marks[screen]);
+        },
+        Qt::DirectConnection);
 }
 
 void Host::end()

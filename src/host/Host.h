@@ -43,6 +43,9 @@ public:
     AppRoot &appRoot() { return m_root; }
 
 private:
+    // With the start-up trace on, marks the first frame that shows each screen.
+    void traceFirstFrames();
+
     std::unique_ptr<HostBridge> m_services;
     AppRoot m_root;
     ContentPolicy::NetworkFactory m_networkFactory;

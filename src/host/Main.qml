@@ -1,13 +1,12 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Vantorel.Core
-import Vantorel.Main
-import Vantorel.Onboarding
 import Vantorel.Theme
 
 // The main window: shows the screen that the application root chooses. A screen is made
-// when it is shown and discarded, with its state and timers, when it is left.
-ApplicationWindow {
+// when it is shown and discarded, with its state and timers, when it is left; its files are
+// read only when it is first shown.
+T.ApplicationWindow {
     id: window
 
     required property AppRoot appRoot
@@ -23,36 +22,24 @@ ApplicationWindow {
 
     Loader {
         anchors.fill: parent
-        focus: true
-        sourceComponent: {
-            switch (window.appRoot.screen) {
-            case AppRoot.Loading:
-                return loadingView
-            case AppRoot.Setup:
-                return setupScreen
-            case AppRoot.Class:
-                return window.appRoot.hasSession ? classPicker : null
-            case AppRoot.Main:
-                return window.appRoot.hasSession ? mainScreen : null
-            }
-            return null
-        }
+        active: window.appRoot.screen === AppRoot.Loading
+        sourceComponent: LoadingView {}
     }
 
-    Component {
-        id: loadingView
-        LoadingView {}
-    }
-    Component {
-        id: setupScreen
-        SetupScreen { root: window.appRoot }
-    }
-    Component {
-        id: classPicker
-        ClassPicker { root: window.appRoot }
-    }
-    Component {
-        id: mainScreen
-        MainScreen { root: window.appRoot }
+    ScreenLoader {
+        anchors.fill: parent
+        focus: true
+        address: {
+            switch (window.appRoot.screen) {
+            case AppRoot.Setup:
+                return "qrc:/Vantorel/Onboarding/SetupScreen.qml"
+            case AppRoot.Class:
+                return window.appRoot.hasSession ? "qrc:/Vantorel/Onboarding/ClassPicker.qml" : ""
+            case AppRoot.Main:
+                return window.appRoot.hasSession ? "qrc:/Vantorel/Main/MainScreen.qml" : ""
+            }
+            return ""
+        }
+        properties: ({ root: window.appRoot })
     }
 }

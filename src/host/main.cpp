@@ -1,5 +1,6 @@
 #include "DesktopHostBridge.h"
 #include "Host.h"
+#include "StartupTrace.h"
 
 #include <QApplication>
 
@@ -7,10 +8,13 @@
 
 int main(int argc, char *argv[])
 {
+    StartupTrace::begin();
     QApplication app(argc, argv);
+    StartupTrace::mark("application object");
     Host::configureApplication();
 
     Host host(DesktopHostBridge::forApplication());
+    StartupTrace::mark("host services");
     if (const QString failure = host.start(); !failure.isEmpty()) {
         const QString line = QStringLiteral("Fehler beim Starten der Vantorel-App: ") + failure;
         std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
