@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QQmlExtensionPlugin>
 
 #include <atomic>
@@ -26,8 +28,13 @@ namespace {
 QIcon applicationIcon()
 {
     QIcon icon;
-    for (const QString &size : {u"32x32"_s, u"128x128"_s, u"256x256"_s})
-        icon.addFile(u":/icons/"_s + size + u".png"_s);
+    for (const QString &size : {u"32x32"_s, u"128x128"_s, u"256x256"_s}) {
+        // Read as PNG, said outright: left to guess, the reader loads every image plugin of
+        // the system to ask each whether it knows the file.
+        QImageReader reader(u":/icons/"_s + size + u".png"_s, "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 
