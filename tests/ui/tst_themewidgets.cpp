@@ -742,7 +742,7 @@ private Q_SLOTS:
     }
 
     // The cursor blinks after input and focus, and then stays lit: a field that keeps the focus
-    // with nobody typing stops redrawing the window. Hidden, the window shows no cursor.
+    // with nobody typing stops redrawing the window. Without the focus it shows no cursor.
     void textCursorStopsBlinkingWithoutInput()
     {
         Scene scene;
@@ -772,8 +772,15 @@ private Q_SLOTS:
         QVERIFY(!cursor->isVisible());
         QVERIFY(blinking(other));
 
-        scene.window()->hide();
-        QTRY_VERIFY(!blinking(other));
+        // Another window takes the focus, as when this one goes to the tray: no cursor, no
+        // blinking.
+        QWindow elsewhere;
+        elsewhere.resize(100, 100);
+        elsewhere.show();
+        elsewhere.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(!blinking(other));
+        QVERIFY(!textCursorOf(other)->isVisible());
     }
 
     void numberFieldSteps_data()
