@@ -10,12 +10,12 @@
 //                                               screen in turn, each until a frame shows its
 //                                               data; the figures are taken after the last
 //                                               (the player needs a friend and a guild)
+#include "CharacterTabModel.h"
 #include "DesktopHostBridge.h"
 #include "FirstFrame.h"
-#include "Host.h"
-#include "CharacterTabModel.h"
 #include "FriendsTabModel.h"
 #include "GuildTabModel.h"
+#include "Host.h"
 #include "MainScreenModel.h"
 #include "SettingsStore.h"
 
@@ -116,8 +116,7 @@ void visitTabs(QQuickWindow *window, MainScreenModel *screen, QStringList ids, q
         [window, screen, ids, index] {
             // The swap may be reported from a render thread.
             QMetaObject::invokeMethod(
-                screen, [=] { visitTabs(window, screen, ids, index + 1); },
-                Qt::QueuedConnection);
+                screen, [=] { visitTabs(window, screen, ids, index + 1); }, Qt::QueuedConnection);
         });
     screen->selectTab(id);
     window->update();
@@ -145,8 +144,9 @@ int main(int argc, char *argv[])
     }
     const bool allTabs = mode == u"--all-tabs"_s;
     if (!mode.isEmpty() && !allTabs) {
-        std::fprintf(stderr, "usage: startup_main [--save-session ADDRESS TOKEN | "
-                             "--forget-session | --all-tabs]\n");
+        std::fprintf(stderr,
+                     "usage: startup_main [--save-session ADDRESS TOKEN | "
+                     "--forget-session | --all-tabs]\n");
         return 2;
     }
 

@@ -41,9 +41,10 @@ int main(int argc, char *argv[])
     message.type = atom(connection, "WM_PROTOCOLS");
     message.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
     message.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_generic_error_t *error = xcb_request_check(
-        connection, xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
-                                           reinterpret_cast<const char *>(&message)));
+    xcb_generic_error_t *error
+        = xcb_request_check(connection,
+                            xcb_send_event_checked(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                                                   reinterpret_cast<const char *>(&message)));
     if (error)
         std::fprintf(stderr, "close_request: X error %d\n", error->error_code);
     const int failed = error != nullptr;

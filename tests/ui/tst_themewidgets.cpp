@@ -754,9 +754,8 @@ private Q_SLOTS:
         field->forceActiveFocus();
         QQuickItem *cursor = textCursorOf(field);
         QVERIFY(cursor);
-        const auto blinking = [](QQuickItem *item) {
-            return item->property("cursorBlinking").toBool();
-        };
+        const auto blinking
+            = [](QQuickItem *item) { return item->property("cursorBlinking").toBool(); };
         QVERIFY(blinking(field));
         QVERIFY(cursor->isVisible());
         QTRY_VERIFY(!cursor->isVisible());
