@@ -6,8 +6,15 @@
 //   startup_main --save-session ADDRESS TOKEN   saves a session the way linking does, then exits
 //   startup_main --forget-session               deletes the saved token
 //   startup_main                                the measured start
+//   startup_main --all-tabs                     the same start, then every tab of the main
+//                                               screen in turn, each until a frame shows its
+//                                               data; the figures are taken after the last
+//                                               (the player needs a friend and a guild)
+#include "CharacterTabModel.h"
 #include "DesktopHostBridge.h"
 #include "FirstFrame.h"
+#include "FriendsTabModel.h"
+#include "GuildTabModel.h"
 #include "Host.h"
 #include "MainScreenModel.h"
 #include "SettingsStore.h"
@@ -19,6 +26,7 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -60,12 +68,66 @@ QQuickItem *findItem(QQuickItem *item, QStringView objectName)
     return nullptr;
 }
 
+// Whether the tab `id` is on screen with its data. Each tab of the main screen needs a rule
+// here; a tab without one fails the run rather than being skipped.
+std::optional<bool> tabShowsData(QQuickWindow *window, const MainScreenModel &screen,
+                                 const QString &id)
+{
+    static const QStringList known{u"overview"_s, u"character"_s, u"friends"_s, u"guild"_s};
+    if (!known.contains(id))
+        return std::nullopt;
+    if (screen.currentTab() != id)
+        return false;
+    if (id == u"overview"_s) {
+        const QQuickItem *chronicle = findItem(window->contentItem(), u"chronicle");
+        return chronicle && chronicle->property("count").toInt() > 0;
+    }
+    if (id == u"character"_s) {
+        auto *tab = window->findChild<CharacterTabModel *>();
+        // The sheet and the forge's recipes arrive together.
+        return tab && tab->loaded() && tab->recipes()->count() > 0;
+    }
+    if (id == u"friends"_s) {
+        auto *tab = window->findChild<FriendsTabModel *>();
+        return tab && tab->friends()->count() > 0;
+    }
+    const auto *tab = window->findChild<GuildTabModel *>();
+    return tab && tab->loaded() && tab->hasGuild();
+}
+
+// Shows the tabs from `index` on, one after the other, each until the first frame with its
+// data, then reports the figures.
+void visitTabs(QQuickWindow *window, MainScreenModel *screen, QStringList ids, qsizetype index)
+{
+    if (index == ids.size()) {
+        reportAfterFirstFrame(window);
+        window->update();
+        return;
+    }
+    const QString id = ids.at(index);
+    if (!tabShowsData(window, *screen, id).has_value()) {
+        std::fprintf(stderr, "startup_main: no rule for when the tab %s shows its data\n",
+                     qPrintable(id));
+        QCoreApplication::exit(1);
+        return;
+    }
+    onFirstFrameWhere(
+        window, [window, screen, id] { return tabShowsData(window, *screen, id).value_or(false); },
+        [window, screen, ids, index] {
+            // The swap may be reported from a render thread.
+            QMetaObject::invokeMethod(
+                screen, [=] { visitTabs(window, screen, ids, index + 1); }, Qt::QueuedConnection);
+        });
+    screen->selectTab(id);
+    window->update();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    if (!mode.isEmpty()) {
+    if (mode == u"--save-session"_s || mode == u"--forget-session"_s) {
         // Saving and deleting need no window, nor a display.
         QCoreApplication app(argc, argv);
         Host::configureApplication();
@@ -77,8 +139,14 @@ int main(int argc, char *argv[])
         }
         if (mode == u"--forget-session"_s && args.size() == 2)
             return changeSettings({SettingsChange::token(std::nullopt)});
+        std::fprintf(stderr, "usage: startup_main --save-session ADDRESS TOKEN\n");
+        return 2;
+    }
+    const bool allTabs = mode == u"--all-tabs"_s;
+    if (!mode.isEmpty() && !allTabs) {
         std::fprintf(stderr,
-                     "usage: startup_main [--save-session ADDRESS TOKEN | --forget-session]\n");
+                     "usage: startup_main [--save-session ADDRESS TOKEN | "
+                     "--forget-session | --all-tabs]\n");
         return 2;
     }
 
@@ -100,7 +168,7 @@ int main(int argc, char *argv[])
         QCoreApplication::exit(1);
     });
     QQuickWindow *window = host.mainWindow();
-    reportAfterFirstFrame(window, [&host, window] {
+    const auto filled = [&host, window] {
         if (host.appRoot().screen() != AppRoot::Screen::Main)
             return false;
         const auto *model = window->findChild<MainScreenModel *>();
@@ -108,6 +176,22 @@ int main(int argc, char *argv[])
             return false;
         const QQuickItem *chronicle = findItem(window->contentItem(), u"chronicle");
         return chronicle && chronicle->property("count").toInt() > 0;
+    };
+    if (!allTabs) {
+        reportAfterFirstFrame(window, filled);
+        return QApplication::exec();
+    }
+    onFirstFrameWhere(window, filled, [window] {
+        QMetaObject::invokeMethod(
+            window,
+            [window] {
+                auto *screen = window->findChild<MainScreenModel *>();
+                QStringList ids;
+                for (const QVariant &tab : screen->tabs())
+                    ids.append(tab.toMap().value(u"id"_s).toString());
+                visitTabs(window, screen, ids, 0);
+            },
+            Qt::QueuedConnection);
     });
     return QApplication::exec();
 }

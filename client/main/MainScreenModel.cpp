@@ -9,6 +9,7 @@
 #include "FailureText.h"
 #include "HostBridge.h"
 #include "Overview.h"
+#include "PeriodicReload.h"
 
 #include <QVariantMap>
 
@@ -75,6 +76,15 @@ QCoro::Task<> MainScreenModel::runLoop()
     QPointer self(this);
     Clock &clock = *m_clock;
     while (self) {
+        // Hidden, the loop has nothing to do: it waits without a timer, and the first tick
+        // after the window shows again catches up with a refresh that fell due meanwhile.
+        if (m_root && !m_root->windowVisible()) {
+            co_await whileWindowHidden(m_root, this);
+            if (!self)
+                co_return;
+            tick();
+            continue;
+        }
         co_await clock.sleep(TickInterval, this);
         if (!self)
             co_return;

@@ -18,6 +18,12 @@ T.TextField {
 
     signal textUpdated()
 
+    // How long the text cursor blinks after the last input or focus change (ms); then it stays
+    // solid, as on the usual desktops, so that a field left with the focus stops drawing
+    // frames and the program can sleep. Focus, typing and moving the cursor start it again.
+    property int cursorBlinkSpan: 10000
+    readonly property bool cursorBlinking: caret.blinking
+
     // Replaces the whole text as one change, leaving a view's binding on `text` in place
     // (assigning `text` from inside the field would remove it).
     function replaceText(newText) {
@@ -59,6 +65,57 @@ T.TextField {
     onTextChanged: {
         if (!edit.replacing)
             textUpdated()
+        caret.wake()
+    }
+    onCursorVisibleChanged: caret.wake()
+    onCursorPositionChanged: caret.wake()
+    onSelectedTextChanged: caret.wake()
+    onPreeditTextChanged: caret.wake()
+
+    // Drawn here rather than by the text input, whose own cursor blinks for as long as it
+    // has the focus.
+    cursorDelegate: Rectangle {
+        objectName: "textCursor"
+        width: Math.max(1, control.cursorRectangle.width)
+        color: control.color
+        visible: control.cursorVisible && caret.lit
+    }
+
+    QtObject {
+        id: caret
+
+        property bool blinking: false
+        // Off during the dark half of a blink.
+        property bool lit: true
+
+        // Input, or a change of focus: shown at once, blinking again for the span.
+        function wake() {
+            lit = true
+            blinking = control.cursorVisible && !control.readOnly && flash.interval > 0
+                       && control.cursorBlinkSpan > 0
+            if (blinking) {
+                flash.restart()
+                span.restart()
+            }
+        }
+    }
+
+    Timer {
+        id: flash
+        interval: Qt.styleHints.cursorFlashTime / 2
+        repeat: true
+        running: caret.blinking
+        onTriggered: caret.lit = !caret.lit
+    }
+
+    Timer {
+        id: span
+        interval: control.cursorBlinkSpan
+        running: caret.blinking
+        onTriggered: {
+            caret.blinking = false
+            caret.lit = true
+        }
     }
 
     QtObject {

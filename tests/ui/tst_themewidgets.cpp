@@ -306,6 +306,27 @@ Column {
 })";
 }
 
+// Two fields; the first blinks for a short span after its last input.
+QByteArray twoFields()
+{
+    return R"(
+Column {
+    TextInputField { objectName: "field"; cursorBlinkSpan: 1500 }
+    TextInputField { objectName: "other" }
+})";
+}
+
+// The item that draws the text cursor of `field`.
+QQuickItem *textCursorOf(QQuickItem *field)
+{
+    const QList<QQuickItem *> children = field->childItems();
+    for (QQuickItem *child : children) {
+        if (child->objectName() == u"textCursor")
+            return child;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestThemeWidgets : public QObject
@@ -718,6 +739,47 @@ private Q_SLOTS:
         QCOMPARE(current(), 2);
         QCOMPARE(select->property("currentValue").toString(), u"wild"_s);
         QCOMPARE(select->property("activations").toInt(), 1);
+    }
+
+    // The cursor blinks after input and focus, and then stays lit: a field that keeps the focus
+    // with nobody typing stops redrawing the window. Without the focus it shows no cursor.
+    void textCursorStopsBlinkingWithoutInput()
+    {
+        Scene scene;
+        QVERIFY(scene.load(twoFields()));
+        QQuickItem *field = scene.item(u"field"_s);
+        QQuickItem *other = scene.item(u"other"_s);
+        scene.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(scene.window()));
+        field->forceActiveFocus();
+        QQuickItem *cursor = textCursorOf(field);
+        QVERIFY(cursor);
+        const auto blinking
+            = [](QQuickItem *item) { return item->property("cursorBlinking").toBool(); };
+        QVERIFY(blinking(field));
+        QVERIFY(cursor->isVisible());
+        QTRY_VERIFY(!cursor->isVisible());
+        QTRY_VERIFY(!blinking(field));
+        QVERIFY(cursor->isVisible());
+
+        QTest::keyClick(scene.window(), 'a');
+        QVERIFY(blinking(field));
+        QVERIFY(cursor->isVisible());
+
+        other->forceActiveFocus();
+        QVERIFY(!blinking(field));
+        QVERIFY(!cursor->isVisible());
+        QVERIFY(blinking(other));
+
+        // Another window takes the focus, as when this one goes to the tray: no cursor, no
+        // blinking.
+        QWindow elsewhere;
+        elsewhere.resize(100, 100);
+        elsewhere.show();
+        elsewhere.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QVERIFY(!blinking(other));
+        QVERIFY(!textCursorOf(other)->isVisible());
     }
 
     void numberFieldSteps_data()

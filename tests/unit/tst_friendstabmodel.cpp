@@ -188,8 +188,9 @@ private Q_SLOTS:
         QCOMPARE(f.tab->outgoing()->count(), 0);
     }
 
-    // Loads at once, then every minute while the window is visible; a hidden window skips
-    // the firings, and the first firing after it shows again reloads. A closed tab stops.
+    // Loads at once, then every minute while the window is visible; while it is hidden
+    // nothing waits on the clock, and showing it after a minute or more reloads at once. A
+    // closed tab stops.
     void reloadsOnlyWhileVisible()
     {
         Fixture f;
@@ -205,18 +206,20 @@ private Q_SLOTS:
             f.pass(FriendsTabModel::ReloadInterval);
         QTest::qWait(100);
         QCOMPARE(f.loads(), 2);
+        QCOMPARE(f.clock.sleepers(), 0);
 
         f.root->setWindowVisible(true);
+        QTRY_COMPARE(f.loads(), 3);
         f.pass(30s);
         QTest::qWait(50);
-        QCOMPARE(f.loads(), 2);
+        QCOMPARE(f.loads(), 3);
         f.pass(30s);
-        QTRY_COMPARE(f.loads(), 3);
+        QTRY_COMPARE(f.loads(), 4);
 
         f.tab.reset();
         f.pass(FriendsTabModel::ReloadInterval);
         QTest::qWait(100);
-        QCOMPARE(f.loads(), 3);
+        QCOMPARE(f.loads(), 4);
     }
 
     void actions_data()

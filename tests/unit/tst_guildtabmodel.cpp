@@ -412,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(f.tab.error(), ServerError);
     }
 
-    void reloadSkippedWhileHidden()
+    void reloadWaitsWhileHidden()
     {
         Fixture f;
         f.tab.start();
@@ -421,16 +421,24 @@ private Q_SLOTS:
         f.clock.advance(GuildTabModel::ReloadInterval);
         QTRY_COMPARE(f.guildLoads(), 2);
 
+        // Hidden for a minute: nothing waits on the clock, and showing reloads at once.
         f.root->setWindowVisible(false);
         f.clock.advance(GuildTabModel::ReloadInterval);
         QVERIFY(!QTest::qWaitFor([&f] { return f.guildLoads() > 2; }, 300));
-
+        QCOMPARE(f.clock.sleepers(), 0);
         f.root->setWindowVisible(true);
-        f.clock.advance(GuildTabModel::ReloadInterval);
         QTRY_COMPARE(f.guildLoads(), 3);
+
+        // Hidden for half a minute: the next reload comes when it is due, not on showing.
+        f.root->setWindowVisible(false);
+        f.clock.advance(GuildTabModel::ReloadInterval / 2);
+        f.root->setWindowVisible(true);
+        QVERIFY(!QTest::qWaitFor([&f] { return f.guildLoads() > 3; }, 300));
+        f.clock.advance(GuildTabModel::ReloadInterval / 2);
+        QTRY_COMPARE(f.guildLoads(), 4);
         // Started once.
         f.tab.start();
-        QVERIFY(!QTest::qWaitFor([&f] { return f.guildLoads() > 3; }, 300));
+        QVERIFY(!QTest::qWaitFor([&f] { return f.guildLoads() > 4; }, 300));
     }
 
     // Each button: its request, its note taken at the press, and one reload after it.

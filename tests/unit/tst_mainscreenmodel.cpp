@@ -146,6 +146,7 @@ private Q_SLOTS:
     void secondSyncMovesTheDeadline();
     void failedSyncChangesNothingButTheError();
     void hiddenWindowSendsNothing();
+    void shortlyHiddenKeepsTheMinute();
     void healthIsAskedOnceForThePublicPages();
     void publicPagesStayAbsentWithoutHealth();
     void logoutEndsOnSetupWithTheServerDown();
@@ -323,10 +324,27 @@ void TestMainScreenModel::hiddenWindowSendsNothing()
     const qsizetype before = f.server.requests().size();
     QVERIFY(f.passTo(600s, {}));
     QCOMPARE(f.server.requests().size(), before);
+    // Nothing waits on the clock: no timer wakes a program that sits in the tray.
+    QCOMPARE(f.clock.sleepers(), 0);
 
-    // Shown again: the next tick refreshes, then the minute applies from there.
+    // Shown again: the missed refresh at once, then the minute applies from there.
+    const int refreshes = f.refreshes();
     f.root->setWindowVisible(true);
-    QVERIFY(f.passTo(670s, {605s, 665s}));
+    QTRY_COMPARE(f.refreshes(), refreshes + 1);
+    QCOMPARE(f.clock.sleepers(), 1);
+    QVERIFY(f.passTo(665s, {660s}));
+}
+
+// Hidden and shown again before the minute is up: no refresh early, the next one when due.
+void TestMainScreenModel::shortlyHiddenKeepsTheMinute()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.passTo(20s, {}));
+    f.root->setWindowVisible(false);
+    QVERIFY(f.passTo(40s, {}));
+    f.root->setWindowVisible(true);
+    QVERIFY(f.passTo(125s, {60s, 120s}));
 }
 
 void TestMainScreenModel::healthIsAskedOnceForThePublicPages()
