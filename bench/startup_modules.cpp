@@ -86,7 +86,8 @@ int main(int argc, char *argv[])
     };
     const Step ladder[] = {
         {"QtQuick", "import QtQuick\nItem {}"},
-        {"QtQuick window, shown", "import QtQuick\nWindow { width: 1040; height: 740; visible: true }"},
+        {"QtQuick window, shown",
+         "import QtQuick\nWindow { width: 1040; height: 740; visible: true }"},
         {"QtQuick.Templates", "import QtQuick.Templates as T\nimport QtQml\nQtObject {}"},
         {"QtQuick.Controls.Basic", "import QtQuick.Controls.Basic\nimport QtQml\nQtObject {}"},
         {"QtQuick.Layouts", "import QtQuick.Layouts\nimport QtQml\nQtObject {}"},

@@ -139,11 +139,12 @@ void Host::traceFirstFrames()
     connect(
         m_window, &QQuickWindow::frameSwapped, this,
         [frames] {
-            static constexpr const char *Marks[] = {
-                "first frame: loading view", "first frame: setup screen",
-                "first frame: class picker", "first frame: main screen"};
+            static constexpr const char *Marks[]
+                = {"first frame: loading view", "first frame: setup screen",
+                   "first frame: class picker", "first frame: main screen"};
             const int screen = frames->coming;
-            if (screen < 0 || screen > 3 || (frames->marked.fetch_or(1u << screen) & (1u << screen)))
+            if (screen < 0 || screen > 3
+                || (frames->marked.fetch_or(1u << screen) & (1u << screen)))
                 return;
             StartupTrace::mark(Marks[screen]);
         },
