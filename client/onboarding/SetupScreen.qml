@@ -43,6 +43,7 @@ Item {
                     color: Theme.gold
                     font.pixelSize: 20
                     Accessible.role: Accessible.Heading
+                    Accessible.name: text
                 }
                 Loader {
                     Layout.fillWidth: true
@@ -244,6 +245,7 @@ Item {
                 color: Theme.accent
                 font.pixelSize: 12
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -344,6 +346,7 @@ Item {
                 color: Theme.accent
                 font.pixelSize: 12
                 Accessible.role: Accessible.Heading
+                Accessible.name: text
             }
             BodyText {
                 Layout.fillWidth: true

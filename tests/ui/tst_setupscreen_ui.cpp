@@ -31,6 +31,19 @@ void click(QQuickWindow *window, QQuickItem *item)
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
 
+// What a screen reader reads for each heading of the window, hidden ones included.
+QStringList headingNames(QQuickItem *item)
+{
+    QStringList names;
+    if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(item);
+        face && face->role() == QAccessible::Heading)
+        names.append(face->text(QAccessible::Name));
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        names += headingNames(child);
+    return names;
+}
+
 QAccessibleInterface *accessibleOf(QQuickWindow *window, const char *name)
 {
     return QAccessible::queryAccessibleInterface(find(window, name));
@@ -116,6 +129,9 @@ private Q_SLOTS:
         QAccessibleInterface *address = accessibleOf(window, "addressField");
         QAccessibleInterface *check = accessibleOf(window, "checkServerButton");
         QVERIFY(address && check);
+        // Headings are read by their text.
+        QVERIFY(headingNames(window->contentItem()).contains(u"Vantorel"_s));
+        QVERIFY(!headingNames(window->contentItem()).contains(QString()));
 
         address->setText(QAccessible::Value, QString());
         QCOMPARE(setup->addressText(), QString());
@@ -126,6 +142,7 @@ private Q_SLOTS:
 
         click(window, find(window, "checkServerButton"));
         QTRY_VERIFY(find(window, "consentBox"));
+        QVERIFY(!headingNames(window->contentItem()).contains(QString()));
         QAccessibleInterface *link = accessibleOf(window, "linkButton");
         QVERIFY(link->state().disabled);
         QVERIFY(!link->state().focusable);
