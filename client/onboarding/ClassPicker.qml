@@ -53,10 +53,6 @@ Item {
         onClicked: choose()
         Keys.onReturnPressed: choose()
         Keys.onEnterPressed: choose()
-        onActiveFocusChanged: {
-            if (activeFocus)
-                page.reveal(card)
-        }
 
         contentItem: Column {
             spacing: 8
@@ -150,29 +146,13 @@ Item {
         }
     }
 
-    Flickable {
+    ScrollPage {
         id: page
-
-        // Scrolls just enough to show `item` whole, its focus ring included, above the footer.
-        function reveal(item) {
-            const room = Theme.focusOffset + Theme.focusWidth + 4
-            const top = item.mapToItem(contentItem, 0, 0).y - room
-            const bottom = top + item.height + 2 * room
-            const shownHeight = height - footer.height
-            if (top < contentY)
-                contentY = Math.max(0, top)
-            else if (bottom > contentY + shownHeight)
-                contentY = Math.min(Math.max(0, contentHeight - height), bottom - shownHeight)
-        }
 
         objectName: "classPickerPage"
         anchors.fill: parent
-        contentWidth: width
         contentHeight: column.y + column.height + footer.height
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-
-        T.ScrollIndicator.vertical: ScrollMark {}
+        bottomInset: footer.height
 
         Column {
             id: column

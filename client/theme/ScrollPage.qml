@@ -7,14 +7,19 @@ import QtQuick.Templates as T
 Flickable {
     id: page
 
+    // How much of the page's bottom is covered by something floating over it (a footer), so
+    // that a revealed item ends above it.
+    property real bottomInset: 0
+
     function reveal(item) {
         const room = Theme.focusOffset + Theme.focusWidth + 4
         const top = item.mapToItem(contentItem, 0, 0).y - room
         const bottom = top + item.height + 2 * room
+        const shownHeight = height - bottomInset
         if (top < contentY)
             contentY = Math.max(0, top)
-        else if (bottom > contentY + height)
-            contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
+        else if (bottom > contentY + shownHeight)
+            contentY = Math.min(Math.max(0, contentHeight - height), bottom - shownHeight)
     }
 
     function contains(item) {
