@@ -52,6 +52,7 @@ ColumnLayout {
                     Accessible.role: Accessible.Button
                     Accessible.checkable: true
                     Accessible.checked: tab.model.tradeOpen
+                    Accessible.description: tab.model.tradeToggleKeys
                     onClicked: tab.model.tradeOpen = !tab.model.tradeOpen
                 }
             }

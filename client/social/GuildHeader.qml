@@ -110,8 +110,10 @@ Panel {
                     onClicked: header.tab.saveSettings()
                 }
                 GameButton {
+                    objectName: "cancelSettingsButton"
                     variant: "secondary"
                     text: "Abbrechen"
+                    Accessible.description: ShortcutNames.escape
                     onClicked: header.tab.cancelSettings()
                 }
             }
