@@ -20,6 +20,8 @@ T.AbstractButton {
     font.pixelSize: Theme.fontSize
     font.weight: Font.Bold
     Accessible.role: Accessible.PageTab
+    // Qt's controls put back a role of their own once assistive technology listens.
+    Accessible.onRoleChanged: Accessible.role = Accessible.PageTab
     Accessible.name: text
     Accessible.selectable: true
     Accessible.selected: current

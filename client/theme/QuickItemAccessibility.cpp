@@ -5,8 +5,10 @@
 // - Its actions do not act: "Press" on a button emits no clicked (AccessibleActions.h).
 // - It has no value for a progress bar, and reads a number field's range from properties
 //   that no control has (AccessibleRange.h).
-// - A number field is announced as a spin button only until assistive technology starts
-//   listening: the text field then sets its role back to a text field's.
+// - For a control (button, text field, …) it announces the control's own role, whatever role
+//   the view gave it. (The control also writes its own role over the view's once assistive
+//   technology listens; a view that gives a role of its own sets it again on roleChanged.)
+// - A number field is a spin button, although it is a text field.
 // All of this can go once Qt's own Quick item interface does it.
 //
 // The factory is installed from the QCoreApplication constructor. Qt asks factories in the
@@ -66,7 +68,12 @@ public:
 
     QAccessible::Role role() const override
     {
-        return isNumberField() ? QAccessible::SpinBox : QAccessibleQuickItem::role();
+        if (isNumberField())
+            return QAccessible::SpinBox;
+        const auto *attached = QQuickAccessibleAttached::attachedProperties(item());
+        if (attached && attached->role() != QAccessible::NoRole)
+            return attached->role();
+        return QAccessibleQuickItem::role();
     }
 
     QAccessible::State state() const override

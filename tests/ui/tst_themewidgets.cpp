@@ -466,13 +466,26 @@ private Q_SLOTS:
         QTest::newRow("select") << QByteArray(
             R"(SelectField { placeholderText: "Sorte wählen"; currentIndex: -1; model: ["Eisen"] })")
                                 << int(QAccessible::ComboBox) << u"Sorte wählen"_s;
+        QTest::newRow("number field")
+            << QByteArray(R"(NumberField { from: 2; to: 10; Accessible.name: "Menge" })")
+            << int(QAccessible::SpinBox) << u"Menge"_s;
+        QTest::newRow("tab") << QByteArray(R"(NavButton { text: "Gilde" })")
+                             << int(QAccessible::PageTab) << u"Gilde"_s;
+        QTest::newRow("link") << QByteArray(R"(LinkButton { text: "Impressum" })")
+                              << int(QAccessible::Link) << u"Impressum"_s;
+        QTest::newRow("list row")
+            << QByteArray(R"(ListRow { Accessible.name: "Bram" })") << int(QAccessible::ListItem)
+            << u"Bram"_s;
     }
 
+    // With assistive technology listening, as over AT-SPI: Qt's controls then set roles of
+    // their own.
     void accessibleRolesAndNames()
     {
         QFETCH(QByteArray, qml);
         QFETCH(int, role);
         QFETCH(QString, name);
+        ListeningTechnology listening;
         Scene scene;
         QVERIFY(scene.load(qml));
         QAccessibleInterface *accessible = accessibleOf(scene.root());
