@@ -473,9 +473,8 @@ private Q_SLOTS:
                              << int(QAccessible::PageTab) << u"Gilde"_s;
         QTest::newRow("link") << QByteArray(R"(LinkButton { text: "Impressum" })")
                               << int(QAccessible::Link) << u"Impressum"_s;
-        QTest::newRow("list row")
-            << QByteArray(R"(ListRow { Accessible.name: "Bram" })") << int(QAccessible::ListItem)
-            << u"Bram"_s;
+        QTest::newRow("list row") << QByteArray(R"(ListRow { Accessible.name: "Bram" })")
+                                  << int(QAccessible::ListItem) << u"Bram"_s;
     }
 
     // With assistive technology listening, as over AT-SPI: Qt's controls then set roles of
@@ -727,6 +726,10 @@ private Q_SLOTS:
         QCOMPARE(value->minimumValue(), QVariant(0.0));
         QCOMPARE(value->maximumValue(), QVariant(100.0));
         value->setCurrentValue(80);
+        QCOMPARE(bar->property("value").toDouble(), 37.0);
+        // Over AT-SPI a value offers Increase and Decrease; on a progress bar they change
+        // nothing either.
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
         QCOMPARE(bar->property("value").toDouble(), 37.0);
         bar->setProperty("value", 52);
         QCOMPARE(value->currentValue(), QVariant(52.0));
