@@ -46,6 +46,8 @@ ColumnLayout {
                     Accessible.name: text
                 }
                 GameButton {
+                    id: tradeToggle
+
                     objectName: "tradeToggle"
                     variant: "secondary"
                     text: tab.model.tradeToggleLabel
@@ -71,6 +73,8 @@ ColumnLayout {
             }
 
             Loader {
+                id: trade
+
                 Layout.fillWidth: true
                 Layout.topMargin: 0
                 active: tab.model.tradeOpen
@@ -78,6 +82,11 @@ ColumnLayout {
                 sourceComponent: TradeForm {
                     screen: tab.model
                 }
+            }
+            FocusReturn {
+                form: trade
+                opener: tradeToggle
+                open: tab.model.tradeOpen
             }
         }
     }

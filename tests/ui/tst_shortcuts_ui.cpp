@@ -124,6 +124,7 @@ private Q_SLOTS:
     // Escape closes the trade, but not while an open select list takes it, nor while the
     // focused amount field holds what the player typed; nor does Ctrl+2 leave the tab then.
     // The refresh keeps the text and still runs. The amount the form starts with is not typed.
+    // Closed from inside, the form leaves the focus on its switch.
     void escapeClosesTheTradeUnlessTyping()
     {
         auto running = showMainScreen();
@@ -152,6 +153,8 @@ private Q_SLOTS:
         QCOMPARE(amount->property("text").toString(), u"2"_s);
         press(window, Qt::Key_Escape);
         QVERIFY(!main->tradeOpen());
+        // The focus goes back to the switch that opened the form.
+        QTRY_VERIFY(toggle->hasActiveFocus());
 
         running->clickInSight(toggle);
         QTRY_VERIFY((amount = running->item(u"amountField"_s)));
@@ -209,7 +212,7 @@ private Q_SLOTS:
     }
 
     // Escape closes the guild settings as "Abbrechen" does, which announces the key; not from
-    // the description field once the player typed into it.
+    // the description field once the player typed into it. The focus goes back to "Bearbeiten".
     void escapeClosesTheGuildSettings()
     {
         auto running = showMainScreen();
@@ -232,6 +235,7 @@ private Q_SLOTS:
         QCOMPARE(description->property("text").toString(), u"Für das Eisen"_s);
         press(window, Qt::Key_Escape);
         QVERIFY(!tab->editing());
+        QTRY_VERIFY(edit->hasActiveFocus());
 
         QVERIFY(tabTo(window, edit));
         press(window, Qt::Key_Space);
@@ -245,6 +249,7 @@ private Q_SLOTS:
         press(window, Qt::Key_Escape);
         QVERIFY(!tab->editing());
         QTRY_VERIFY(!description->isVisible());
+        QTRY_VERIFY(edit->hasActiveFocus());
         const QList<RecordedRequest> &requests = running->server.requests();
         QVERIFY(std::none_of(requests.cbegin(), requests.cend(),
                              [](const RecordedRequest &each) { return each.method != "GET"; }));
