@@ -47,9 +47,9 @@ Panel {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            // A progress bar for assistive technology. Qt 6.4 hands out no value for a Quick
-            // progress bar (later versions read from, to and value), so the experience text
-            // describes it meanwhile.
+            // A progress bar for assistive technology: 0 to 100, the percentage as its value
+            // (the theme's accessibility reads from, to and value). The experience text
+            // describes it, for the points themselves.
             T.ProgressBar {
                 id: experienceBar
 

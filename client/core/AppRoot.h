@@ -2,6 +2,7 @@
 
 #include "ApiClient.h"
 #include "Records.h"
+#include "ScreenCommands.h"
 #include "SettingsStore.h"
 
 #include <QObject>
@@ -59,6 +60,9 @@ public:
     const std::optional<ClassCatalog> &classes() const { return m_classes; }
     const QList<EssenceKind> &essences() const { return m_essences; }
     HostBridge &host() const { return m_host; }
+    // What the window's keyboard shortcuts ask of the screens.
+    ScreenCommands &commands() { return m_commands; }
+    const ScreenCommands &commands() const { return m_commands; }
 
     // After a successful link: saves address and token, then loads the session. Throws
     // HostError when the settings cannot be saved, after the token has been logged out on the
@@ -112,4 +116,5 @@ private:
     QString m_error;
     QString m_note;
     bool m_windowVisible = true;
+    ScreenCommands m_commands;
 };

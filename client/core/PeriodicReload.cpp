@@ -26,6 +26,16 @@ QCoro::Task<> reloadWhileOpen(QObject *owner, Clock &clock, const AppRoot *root,
     const QPointer<const AppRoot> window(root);
     reload();
     auto due = clock.now() + interval;
+    // A refresh by keyboard reloads at once and starts the interval again. The connection
+    // ends with the loop.
+    QObject refreshes;
+    if (root) {
+        QObject::connect(&root->commands(), &ScreenCommands::refreshRequested, &refreshes,
+                         [&reload, &due, &clock, interval] {
+                             reload();
+                             due = clock.now() + interval;
+                         });
+    }
     // Without a window there is nobody to reload for.
     while (alive && window) {
         if (!window->windowVisible()) {

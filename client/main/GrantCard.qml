@@ -10,6 +10,8 @@ Panel {
 
     // Read as one entry; the parts inside stay silent.
     Accessible.role: Accessible.ListItem
+    // Qt's controls put back a role of their own once assistive technology listens.
+    Accessible.onRoleChanged: Accessible.role = Accessible.ListItem
     Accessible.name: entry.summary
 
     // A column from the top: the card is often taller than its content (all cells of the

@@ -43,6 +43,7 @@ Item {
                 spacing: 8
                 Accessible.role: Accessible.PageTabList
                 Accessible.name: "Bereiche"
+                Accessible.description: main.windowKeys
 
                 Repeater {
                     model: main.tabs
@@ -53,6 +54,7 @@ Item {
                         objectName: "tab_" + modelData.id
                         text: modelData.label
                         current: main.currentTab === modelData.id
+                        Accessible.description: modelData.keys
                         onClicked: main.currentTab = modelData.id
                     }
                 }

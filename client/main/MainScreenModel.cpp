@@ -10,8 +10,11 @@
 #include "HostBridge.h"
 #include "Overview.h"
 #include "PeriodicReload.h"
+#include "ShortcutNames.h"
 
 #include <QVariantMap>
+
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -46,12 +49,16 @@ void MainScreenModel::setRoot(AppRoot *root)
 {
     if (m_root == root)
         return;
-    if (m_root)
+    if (m_root) {
         disconnect(m_root, nullptr, this, nullptr);
+        disconnect(&m_root->commands(), nullptr, this, nullptr);
+        m_root->commands().removeDismissals(this);
+    }
     m_root = root;
     // Every new player record (ours, or a class change) redraws the header and balances.
     if (m_root) {
         connect(m_root, &AppRoot::sessionChanged, this, &MainScreenModel::showMe);
+        followCommands();
         // A new session's word to its first screen, for example that it ends with the program.
         if (const QString note = m_root->takeNote(); !note.isEmpty())
             setNote(note);
@@ -344,8 +351,11 @@ QString MainScreenModel::syncLabel() const
 QVariantList MainScreenModel::tabs() const
 {
     QVariantList list;
-    for (const TabDef &tab : Tabs)
-        list.append(QVariantMap{{u"id"_s, tab.id.toString()}, {u"label"_s, tab.label.toString()}});
+    for (qsizetype i = 0; i < std::ssize(Tabs); ++i) {
+        list.append(QVariantMap{{u"id"_s, Tabs[i].id.toString()},
+                                {u"label"_s, Tabs[i].label.toString()},
+                                {u"keys"_s, ShortcutNames::tab(int(i))}});
+    }
     return list;
 }
 
@@ -370,6 +380,38 @@ void MainScreenModel::setTradeOpen(bool open)
 QString MainScreenModel::tradeToggleLabel() const
 {
     return m_tradeOpen ? u"Tausch schließen"_s : u"Tauschen (2:1)"_s;
+}
+
+QString MainScreenModel::tradeToggleKeys() const
+{
+    return m_tradeOpen ? ShortcutNames::escape() : QString();
+}
+
+QString MainScreenModel::windowKeys() const
+{
+    return ShortcutNames::windowKeys();
+}
+
+void MainScreenModel::followCommands()
+{
+    ScreenCommands &commands = m_root->commands();
+    connect(&commands, &ScreenCommands::tabRequested, this, [this](int index) {
+        if (index >= 0 && index < std::ssize(Tabs))
+            selectTab(Tabs[index].id.toString());
+    });
+    // The refresh of the timed loop, counted as one of its refreshes.
+    connect(&commands, &ScreenCommands::refreshRequested, this, [this] {
+        if (!m_started)
+            return;
+        m_lastRefresh = m_clock->now();
+        detach(refresh());
+    });
+    commands.addDismissal(this, [this] {
+        if (!m_tradeOpen)
+            return false;
+        setTradeOpen(false);
+        return true;
+    });
 }
 
 QString MainScreenModel::totalsText() const

@@ -34,8 +34,11 @@ class MainScreenModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString lastSyncedText READ lastSyncedText NOTIFY meChanged)
     Q_PROPERTY(bool syncing READ syncing NOTIFY syncingChanged)
     Q_PROPERTY(QString syncLabel READ syncLabel NOTIFY syncingChanged)
-    // Tabs: [{id, label}] in order, and the id of the shown one.
+    // Tabs: [{id, label, keys}] in order (keys: the shortcut that opens it), and the id of the
+    // shown one.
     Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
+    // The keys that act on the whole window, for the tab row's accessible description.
+    Q_PROPERTY(QString windowKeys READ windowKeys CONSTANT)
     Q_PROPERTY(QString currentTab READ currentTab WRITE selectTab NOTIFY currentTabChanged)
     // Messages, shown at the top of the overview.
     Q_PROPERTY(QString note READ note NOTIFY noteChanged)
@@ -44,6 +47,8 @@ class MainScreenModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(RecordListModel *essenceCards READ essenceCards CONSTANT)
     Q_PROPERTY(bool tradeOpen READ tradeOpen WRITE setTradeOpen NOTIFY tradeOpenChanged)
     Q_PROPERTY(QString tradeToggleLabel READ tradeToggleLabel NOTIFY tradeOpenChanged)
+    // The key that closes the open trade.
+    Q_PROPERTY(QString tradeToggleKeys READ tradeToggleKeys NOTIFY tradeOpenChanged)
     Q_PROPERTY(RecordListModel *grants READ grants CONSTANT)
     Q_PROPERTY(QString totalsText READ totalsText NOTIFY grantsChanged)
     // A card at least as tall as every pending one, for sizing the chronicle's cells.
@@ -101,6 +106,8 @@ public:
     bool tradeOpen() const { return m_tradeOpen; }
     void setTradeOpen(bool open);
     QString tradeToggleLabel() const;
+    QString tradeToggleKeys() const;
+    QString windowKeys() const;
     RecordListModel *grants() { return &m_grants; }
     const QList<Grant> &grantList() const { return m_grantList; }
     QString totalsText() const;
@@ -145,6 +152,8 @@ Q_SIGNALS:
     void publicUrlChanged();
 
 private:
+    // Ctrl+1 … Ctrl+4, the refresh by keyboard, and Escape closing the trade.
+    void followCommands();
     QCoro::Task<> runLoop();
     QCoro::Task<> askHealth();
     void showMe();

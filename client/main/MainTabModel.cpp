@@ -26,6 +26,8 @@ void MainTabModel::start()
     if (m_started || !api())
         return;
     m_started = true;
+    // Escape closes the tab's open form; the tab is discarded when it is left.
+    m_screen->root()->commands().addDismissal(this, [this] { return dismiss(); });
     begin();
 }
 

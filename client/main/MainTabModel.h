@@ -59,6 +59,8 @@ protected:
     virtual void begin() { }
     // A new player record has arrived (balances, class, …).
     virtual void playerChanged() { }
+    // Escape: closes the tab's open form, if there is one, and says whether it did.
+    virtual bool dismiss() { return false; }
 
     // One action as every tab runs it: nothing while busy; busy; both lines cleared; the
     // action; when it succeeds `succeeded` with its answer (the note, the reloads), when it

@@ -46,12 +46,15 @@ ColumnLayout {
                     Accessible.name: text
                 }
                 GameButton {
+                    id: tradeToggle
+
                     objectName: "tradeToggle"
                     variant: "secondary"
                     text: tab.model.tradeToggleLabel
                     Accessible.role: Accessible.Button
                     Accessible.checkable: true
                     Accessible.checked: tab.model.tradeOpen
+                    Accessible.description: tab.model.tradeToggleKeys
                     onClicked: tab.model.tradeOpen = !tab.model.tradeOpen
                 }
             }
@@ -70,6 +73,8 @@ ColumnLayout {
             }
 
             Loader {
+                id: trade
+
                 Layout.fillWidth: true
                 Layout.topMargin: 0
                 active: tab.model.tradeOpen
@@ -77,6 +82,11 @@ ColumnLayout {
                 sourceComponent: TradeForm {
                     screen: tab.model
                 }
+            }
+            FocusReturn {
+                form: trade
+                opener: tradeToggle
+                open: tab.model.tradeOpen
             }
         }
     }

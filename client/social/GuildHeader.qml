@@ -52,6 +52,8 @@ Panel {
             }
             Actions {
                 GameButton {
+                    id: editButton
+
                     objectName: "editButton"
                     visible: header.tab.manager && !header.tab.editing
                     variant: "secondary"
@@ -69,7 +71,15 @@ Panel {
             }
         }
 
+        FocusReturn {
+            form: settingsForm
+            opener: editButton
+            open: header.tab.editing
+        }
+
         ColumnLayout {
+            id: settingsForm
+
             objectName: "settingsForm"
             Layout.fillWidth: true
             Layout.topMargin: 12
@@ -110,8 +120,10 @@ Panel {
                     onClicked: header.tab.saveSettings()
                 }
                 GameButton {
+                    objectName: "cancelSettingsButton"
                     variant: "secondary"
                     text: "Abbrechen"
+                    Accessible.description: ShortcutNames.escape
                     onClicked: header.tab.cancelSettings()
                 }
             }

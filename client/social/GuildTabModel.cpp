@@ -428,6 +428,14 @@ void GuildTabModel::cancelSettings()
     setEditing(false);
 }
 
+bool GuildTabModel::dismiss()
+{
+    if (!m_editing)
+        return false;
+    cancelSettings();
+    return true;
+}
+
 void GuildTabModel::saveSettings()
 {
     if (!m_editing)

@@ -178,6 +178,8 @@ protected:
     void begin() override;
     // Balances and the own member row follow every new player record at once.
     void playerChanged() override;
+    // Escape closes the settings form, as "Abbrechen" does.
+    bool dismiss() override;
 
 private:
     const EssenceAmounts &balances() const;

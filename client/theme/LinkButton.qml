@@ -13,6 +13,8 @@ T.AbstractButton {
     padding: 0
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Link
+    // Qt's controls put back a role of their own once assistive technology listens.
+    Accessible.onRoleChanged: Accessible.role = Accessible.Link
     Accessible.name: text
 
     contentItem: BodyText {

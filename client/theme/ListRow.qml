@@ -20,6 +20,8 @@ T.Control {
     font.family: Theme.bodyFamily
     font.pixelSize: Theme.fontSize
     Accessible.role: Accessible.ListItem
+    // Qt's controls put back a role of their own once assistive technology listens.
+    Accessible.onRoleChanged: Accessible.role = Accessible.ListItem
 
     contentItem: FlexRow {
         id: row

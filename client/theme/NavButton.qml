@@ -3,7 +3,7 @@ import QtQuick.Templates as T
 
 // One button of a tab row. The current one has the accent face, dark text and a near-black
 // border and is announced as selected; the others sit on the panel colour. Space and Enter
-// both choose it.
+// both choose it. Announced as a page tab, for a row announced as a page tab list.
 T.AbstractButton {
     id: control
 
@@ -19,6 +19,9 @@ T.AbstractButton {
     font.family: Theme.bodyFamily
     font.pixelSize: Theme.fontSize
     font.weight: Font.Bold
+    Accessible.role: Accessible.PageTab
+    // Qt's controls put back a role of their own once assistive technology listens.
+    Accessible.onRoleChanged: Accessible.role = Accessible.PageTab
     Accessible.name: text
     Accessible.selectable: true
     Accessible.selected: current

@@ -4,6 +4,7 @@
 #include "Detached.h"
 #include "MainWindowKeeper.h"
 #include "StartupTrace.h"
+#include "WindowShortcuts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -105,11 +106,14 @@ QString Host::start()
     connect(m_window, &QWindow::visibilityChanged, this, followVisibility);
     followVisibility();
 
+    auto *shortcuts = new WindowShortcuts(m_window, m_root.commands(), this);
+    connect(shortcuts, &WindowShortcuts::quitRequested, this, &Host::quit);
+
     if (TrayIcon::isAvailable()) {
         m_tray = std::make_unique<TrayIcon>(QGuiApplication::windowIcon());
         connect(m_tray.get(), &TrayIcon::openRequested, this,
                 [this] { MainWindowKeeper::showMainWindow(m_window); });
-        connect(m_tray.get(), &TrayIcon::quitRequested, this, [] { QCoreApplication::exit(0); });
+        connect(m_tray.get(), &TrayIcon::quitRequested, this, &Host::quit);
         new MainWindowKeeper(m_window, this);
         QGuiApplication::setQuitOnLastWindowClosed(false);
         m_tray->show();
@@ -149,6 +153,11 @@ void Host::traceFirstFrames()
             StartupTrace::mark(Marks[screen]);
         },
         Qt::DirectConnection);
+}
+
+void Host::quit()
+{
+    QCoreApplication::exit(0);
 }
 
 void Host::end()

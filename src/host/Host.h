@@ -33,6 +33,8 @@ public:
     // Builds the window and the icon and starts the interface. Returns the description of
     // the failure, or an empty text when everything is up.
     QString start();
+    // Ends the event loop with status 0: "Beenden" and Ctrl+Q.
+    void quit();
     // After the event loop has ended: hides the window and lets the interface finish its
     // session, for at most a few seconds.
     void end();

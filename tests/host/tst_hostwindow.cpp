@@ -2,6 +2,7 @@
 // Each function builds the host anew, with an in-memory host bridge and no saved session.
 #include "FakeHostBridge.h"
 #include "Host.h"
+#include "MainWindowKeeper.h"
 
 #include <QApplication>
 #include <QQuickItem>
@@ -181,6 +182,55 @@ private Q_SLOTS:
 
         QAction *quit = host->trayIcon()->menu().actions().at(1);
         QTimer::singleShot(0, quit, &QAction::trigger);
+        QCOMPARE(QApplication::exec(), 0);
+    }
+
+    // Ctrl+W does what the close button does: to the notification area, also while the
+    // focused address field holds text; the left click brings back the same screen.
+    void controlWHidesToTheNotificationArea()
+    {
+        if (!expectTray())
+            QSKIP("no notification area");
+        auto host = startShownHost();
+        QVERIFY(host);
+        QQuickWindow *window = host->mainWindow();
+        QTRY_COMPARE(host->appRoot().screen(), AppRoot::Screen::Setup);
+        QQuickItem *screen = shownScreen(window);
+        QTRY_VERIFY(window->activeFocusItem());
+        window->activeFocusItem()->setProperty("text", u"https://spiel.example.de"_s);
+
+        QTest::keyClick(window, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(!window->isVisible());
+        QVERIFY(host->trayIcon()->icon().isVisible());
+        MainWindowKeeper::showMainWindow(window);
+        QTRY_VERIFY(window->isVisible());
+        QCOMPARE(shownScreen(window), screen);
+    }
+
+    // Ctrl+Q ends the program with status 0, as "Beenden" does; without a notification area
+    // Ctrl+W ends it too.
+    void controlQEnds_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+Q") << int(Qt::Key_Q);
+        if (!expectTray())
+            QTest::newRow("Ctrl+W") << int(Qt::Key_W);
+    }
+
+    void controlQEnds()
+    {
+        QFETCH(int, key);
+        auto host = startShownHost();
+        QVERIFY(host);
+        QQuickWindow *window = host->mainWindow();
+        QTimer::singleShot(0, window, [window, key] {
+            QTest::keyClick(window, Qt::Key(key), Qt::ControlModifier);
+        });
+        // Had the key done nothing, this would end the loop instead.
+        QTimer stillRunning;
+        stillRunning.setSingleShot(true);
+        connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(7); });
+        stillRunning.start(5000);
         QCOMPARE(QApplication::exec(), 0);
     }
 

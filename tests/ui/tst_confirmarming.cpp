@@ -3,6 +3,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
 class TestConfirmArming : public QObject
 {
     Q_OBJECT
@@ -71,6 +75,35 @@ private Q_SLOTS:
         QCOMPARE(firstConfirmed.size(), 1);
         QCOMPARE(secondConfirmed.size(), 0);
         QVERIFY(second.armed());
+    }
+
+    // Escape disarms every armed button without confirming, and only those; a button gone
+    // while armed is not touched.
+    void disarmAllDisarmsWithoutConfirming()
+    {
+        ConfirmArming armed;
+        ConfirmArming idle;
+        auto gone = std::make_unique<ConfirmArming>();
+        QSignalSpy confirmed(&armed, &ConfirmArming::confirmed);
+        QSignalSpy idleChanged(&idle, &ConfirmArming::armedChanged);
+        armed.click();
+        gone->click();
+        gone.reset();
+        QCOMPARE(armed.keys(), u"Esc"_s);
+
+        QVERIFY(ConfirmArming::disarmAll());
+        QVERIFY(!armed.armed());
+        QCOMPARE(armed.keys(), QString());
+        QCOMPARE(confirmed.size(), 0);
+        QCOMPARE(idleChanged.size(), 0);
+        QVERIFY(!ConfirmArming::disarmAll());
+
+        // Armed again, it disarms again; and the next click only arms.
+        armed.click();
+        QVERIFY(ConfirmArming::disarmAll());
+        armed.click();
+        QVERIFY(armed.armed());
+        QCOMPARE(confirmed.size(), 0);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "QuickItems.h"
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QColor>
 #include <QFont>
 #include <qpa/qplatformaccessibility.h>
@@ -90,6 +91,21 @@ QAccessibleInterface *accessibleOf(QQuickItem *item)
 {
     return QAccessible::queryAccessibleInterface(item);
 }
+
+// Tells Qt that assistive technology is listening, as the platform would, while it exists.
+// Controls then set up their accessibility (and may change what QML gave them).
+class ListeningTechnology
+{
+public:
+    ListeningTechnology() { platform()->setActive(true); }
+    ~ListeningTechnology() { platform()->setActive(false); }
+
+private:
+    static QPlatformAccessibility *platform()
+    {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+};
 
 // Records the objects whose disabled state is announced as changed, while it exists.
 class StateChangeLog
@@ -306,6 +322,32 @@ Column {
 })";
 }
 
+// A control that counts its clicks and toggles, for the actions of assistive technology.
+QByteArray countingControl(const QByteArray &type, const QByteArray &properties)
+{
+    return type + R"( {
+    objectName: "control"
+    property int clicks: 0
+    property int toggles: 0
+    onClicked: clicks += 1
+    onToggled: toggles += 1
+    )" + properties
+        + "\n}";
+}
+
+QByteArray progressBar()
+{
+    return R"(import QtQuick.Templates as T
+Column {
+    T.ProgressBar { objectName: "bar"; width: 100; height: 12; from: 0; to: 100; value: 37 }
+    Rectangle {
+        objectName: "unmeasured"; width: 100; height: 8
+        Accessible.role: Accessible.ProgressBar
+        Accessible.name: "Angriff 7"
+    }
+})";
+}
+
 // Two fields; the first blinks for a short span after its last input.
 QByteArray twoFields()
 {
@@ -424,13 +466,25 @@ private Q_SLOTS:
         QTest::newRow("select") << QByteArray(
             R"(SelectField { placeholderText: "Sorte wählen"; currentIndex: -1; model: ["Eisen"] })")
                                 << int(QAccessible::ComboBox) << u"Sorte wählen"_s;
+        QTest::newRow("number field")
+            << QByteArray(R"(NumberField { from: 2; to: 10; Accessible.name: "Menge" })")
+            << int(QAccessible::SpinBox) << u"Menge"_s;
+        QTest::newRow("tab") << QByteArray(R"(NavButton { text: "Gilde" })")
+                             << int(QAccessible::PageTab) << u"Gilde"_s;
+        QTest::newRow("link") << QByteArray(R"(LinkButton { text: "Impressum" })")
+                              << int(QAccessible::Link) << u"Impressum"_s;
+        QTest::newRow("list row") << QByteArray(R"(ListRow { Accessible.name: "Bram" })")
+                                  << int(QAccessible::ListItem) << u"Bram"_s;
     }
 
+    // With assistive technology listening, as over AT-SPI: Qt's controls then set roles of
+    // their own.
     void accessibleRolesAndNames()
     {
         QFETCH(QByteArray, qml);
         QFETCH(int, role);
         QFETCH(QString, name);
+        ListeningTechnology listening;
         Scene scene;
         QVERIFY(scene.load(qml));
         QAccessibleInterface *accessible = accessibleOf(scene.root());
@@ -489,6 +543,200 @@ private Q_SLOTS:
         accessibleOf(box)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         QCOMPARE(field->property("text").toString(), u"Kira"_s);
         QVERIFY(!box->property("checked").toBool());
+    }
+
+    // An assistive tool's "Press" (voice control, switch access) is a click: a button or tab
+    // emits clicked, a check box ticks as well; the default action is the one a click does.
+    // A disabled control refuses it.
+    void pressIsAClick_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("defaultAction");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("toggles");
+        const QString press = QAccessibleActionInterface::pressAction();
+        const QString toggle = QAccessibleActionInterface::toggleAction();
+        const QByteArray button = countingControl("GameButton", R"(text: "Speichern")");
+        const QByteArray tab = countingControl("NavButton", R"(text: "Gilde")");
+        const QByteArray link = countingControl("LinkButton", R"(text: "Impressum")");
+        const QByteArray box = countingControl("CheckField", R"(text: "Einverstanden")");
+        QTest::newRow("button") << button << press << press << 1 << 0;
+        QTest::newRow("tab") << tab << press << press << 1 << 0;
+        QTest::newRow("link") << link << press << press << 1 << 0;
+        QTest::newRow("check box, press") << box << press << toggle << 1 << 1;
+        QTest::newRow("check box, toggle") << box << toggle << toggle << 1 << 1;
+        QTest::newRow("button, toggle is no click") << button << toggle << press << 0 << 0;
+        QTest::newRow("disabled button")
+            << countingControl("GameButton", R"(text: "Speichern"; enabled: false)") << press
+            << press << 0 << 0;
+        QTest::newRow("disabled tab")
+            << countingControl("NavButton", R"(text: "Gilde"; enabled: false)") << press << press
+            << 0 << 0;
+        QTest::newRow("disabled check box")
+            << countingControl("CheckField", R"(text: "Einverstanden"; enabled: false)") << toggle
+            << toggle << 0 << 0;
+    }
+
+    void pressIsAClick()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(QString, action);
+        QFETCH(QString, defaultAction);
+        QFETCH(int, clicks);
+        QFETCH(int, toggles);
+        Scene scene;
+        QVERIFY(scene.load(qml));
+        QQuickItem *control = scene.item(u"control"_s);
+        QAccessibleActionInterface *actions = accessibleOf(control)->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames().value(0), defaultAction);
+
+        actions->doAction(action);
+        QCOMPARE(control->property("clicks").toInt(), clicks);
+        QCOMPARE(control->property("toggles").toInt(), toggles);
+        QCOMPARE(control->property("checked").toBool(), toggles > 0);
+    }
+
+    // Two presses confirm, as two clicks do.
+    void confirmButtonConfirmsOnTwoPresses()
+    {
+        Scene scene;
+        QVERIFY(scene.load(confirmButton("danger", 60000)));
+        QQuickItem *button = scene.item(u"confirm"_s);
+        QAccessibleActionInterface *actions = accessibleOf(button)->actionInterface();
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(button->property("armed").toBool());
+        QCOMPARE(accessibleOf(button)->text(QAccessible::Name), u"Wirklich?"_s);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(button->property("confirms").toInt(), 1);
+        QVERIFY(!button->property("armed").toBool());
+    }
+
+    // A select list opens on "Press" or "ShowMenu" as on a click, and its entries are chosen
+    // by pressing them, except those that cannot be chosen.
+    void selectListOpensAndChoosesByPress()
+    {
+        Scene scene;
+        QVERIFY(scene.load(essenceSelect()));
+        QQuickItem *select = scene.root();
+        auto *popup = select->property("popup").value<QObject *>();
+        const auto open = [&] { return popup->property("visible").toBool(); };
+        QAccessibleActionInterface *actions = accessibleOf(select)->actionInterface();
+        const QString press = QAccessibleActionInterface::pressAction();
+        const QString showMenu = QAccessibleActionInterface::showMenuAction();
+        QCOMPARE(actions->actionNames().mid(0, 2), (QStringList{press, showMenu}));
+
+        actions->doAction(press);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        actions->doAction(showMenu);
+        QVERIFY(open());
+        actions->doAction(press);
+        QTRY_VERIFY(!open());
+        QCOMPARE(select->property("currentIndex").toInt(), 0);
+
+        actions->doAction(showMenu);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        QVERIFY(scene.settle());
+        const auto pressEntry = [&](int index) {
+            QQuickItem *delegate = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, delegate),
+                                      Q_ARG(int, index));
+            QVERIFY(delegate);
+            accessibleOf(delegate)->actionInterface()->doAction(press);
+        };
+        pressEntry(1);
+        QCOMPARE(select->property("currentIndex").toInt(), 0);
+        QVERIFY(open());
+        pressEntry(2);
+        QCOMPARE(select->property("currentIndex").toInt(), 2);
+        QCOMPARE(select->property("activations").toInt(), 1);
+        QTRY_VERIFY(!open());
+
+        select->setEnabled(false);
+        actions->doAction(press);
+        actions->doAction(showMenu);
+        QVERIFY(!open());
+    }
+
+    // The number field is a spin button: its value and range come from `value`, `from` and
+    // `to`, its text stays readable, and it steps and takes a value as the keyboard does.
+    // With assistive technology listening, as over AT-SPI.
+    void numberFieldIsASpinButton()
+    {
+        ListeningTechnology listening;
+        Scene scene;
+        QVERIFY(scene.load(numberField(2, 12, 2, u"6"_s)));
+        QQuickItem *field = scene.root();
+        QAccessibleInterface *accessible = accessibleOf(field);
+        QCOMPARE(accessible->role(), QAccessible::SpinBox);
+        QVERIFY(accessible->state().editable);
+        QAccessibleValueInterface *value = accessible->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue(), QVariant(6.0));
+        QCOMPARE(value->minimumValue(), QVariant(2.0));
+        QCOMPARE(value->maximumValue(), QVariant(12.0));
+        QCOMPARE(value->minimumStepSize(), QVariant(2.0));
+        QCOMPARE(accessible->text(QAccessible::Value), u"6"_s);
+        QVERIFY(accessible->textInterface());
+        QCOMPARE(accessible->textInterface()->characterCount(), 1);
+
+        QAccessibleActionInterface *actions = accessible->actionInterface();
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+        actions->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(field->property("text").toString(), u"8"_s);
+        actions->doAction(QAccessibleActionInterface::decreaseAction());
+        actions->doAction(QAccessibleActionInterface::decreaseAction());
+        QCOMPARE(field->property("text").toString(), u"4"_s);
+
+        // A value set from outside is typed in, kept within the range.
+        value->setCurrentValue(9);
+        QCOMPARE(field->property("text").toString(), u"9"_s);
+        value->setCurrentValue(40);
+        QCOMPARE(field->property("text").toString(), u"12"_s);
+
+        // No number, no value; no bound, none either.
+        field->setProperty("text", QString());
+        QVERIFY(!value->currentValue().isValid());
+        field->setProperty("to", qInf());
+        QVERIFY(!value->maximumValue().isValid());
+
+        field->setProperty("text", u"6"_s);
+        field->setEnabled(false);
+        actions->doAction(QAccessibleActionInterface::increaseAction());
+        value->setCurrentValue(10);
+        accessible->setText(QAccessible::Value, u"10"_s);
+        QCOMPARE(field->property("text").toString(), u"6"_s);
+    }
+
+    // A progress bar reports its value within its range, and assistive technology cannot move
+    // it. A bar that only has a name reports no value rather than a made-up one.
+    void progressBarReportsItsValue()
+    {
+        ListeningTechnology listening;
+        Scene scene;
+        QVERIFY(scene.load(progressBar()));
+        QQuickItem *bar = scene.item(u"bar"_s);
+        QAccessibleInterface *accessible = accessibleOf(bar);
+        QCOMPARE(accessible->role(), QAccessible::ProgressBar);
+        QAccessibleValueInterface *value = accessible->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue(), QVariant(37.0));
+        QCOMPARE(value->minimumValue(), QVariant(0.0));
+        QCOMPARE(value->maximumValue(), QVariant(100.0));
+        value->setCurrentValue(80);
+        QCOMPARE(bar->property("value").toDouble(), 37.0);
+        // Over AT-SPI a value offers Increase and Decrease; on a progress bar they change
+        // nothing either.
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+        QCOMPARE(bar->property("value").toDouble(), 37.0);
+        bar->setProperty("value", 52);
+        QCOMPARE(value->currentValue(), QVariant(52.0));
+
+        QAccessibleInterface *unmeasured = accessibleOf(scene.item(u"unmeasured"_s));
+        QCOMPARE(unmeasured->role(), QAccessible::ProgressBar);
+        QVERIFY(!unmeasured->valueInterface());
     }
 
     // Whatever changes a field, the model bound to it holds what it shows; and the field

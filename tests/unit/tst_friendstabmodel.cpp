@@ -222,6 +222,28 @@ private Q_SLOTS:
         QCOMPARE(f.loads(), 4);
     }
 
+    // F5 reloads the open tab at once and starts its minute again.
+    void keyboardRefreshReloadsAndStartsTheMinuteAgain()
+    {
+        Fixture f;
+        f.tab->start();
+        QTRY_COMPARE(f.loads(), 1);
+        f.pass(40s);
+        f.root->commands().refresh();
+        QTRY_COMPARE(f.loads(), 2);
+        f.pass(30s);
+        QTest::qWait(50);
+        QCOMPARE(f.loads(), 2);
+        f.pass(30s);
+        QTRY_COMPARE(f.loads(), 3);
+
+        // A closed tab hears no more of it.
+        f.tab.reset();
+        f.root->commands().refresh();
+        QTest::qWait(50);
+        QCOMPARE(f.loads(), 3);
+    }
+
     void actions_data()
     {
         QTest::addColumn<QString>("action");

@@ -141,6 +141,7 @@ private Q_SLOTS:
     void refreshAppliesBothOrNothing();
     void refreshKeepsRowsOfUnchangedRewards();
     void loopRefreshesEveryMinute();
+    void keyboardRefreshIsOneOfTheLoop();
     void loopStopsWithTheScreen();
     void syncShortensTheIntervalForFourMinutes();
     void secondSyncMovesTheDeadline();
@@ -160,6 +161,7 @@ private Q_SLOTS:
     void claimStaysBusyUntilTheRefreshEnds();
     void claimThatSucceedsBeforeAFailedRefresh();
     void tabs();
+    void keyboardOpensTabsAndClosesTheTrade();
     void changeClassAsksTheRoot();
     void memorySessionIsNotedOnce();
 };
@@ -260,6 +262,21 @@ void TestMainScreenModel::loopRefreshesEveryMinute()
 
 // The loop's timer belongs to the screen: it stops when the screen is discarded, not at its
 // next turn.
+// F5 refreshes at once, without a sync, and the minute of the loop starts again from it.
+void TestMainScreenModel::keyboardRefreshIsOneOfTheLoop()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    QVERIFY(f.passTo(30s, {}));
+    const int players = f.requestsTo("GET", u"/v1/me"_s);
+    f.root->commands().refresh();
+    QTRY_COMPARE(f.refreshes(), 2);
+    QCOMPARE(f.requestsTo("GET", u"/v1/me"_s), players + 1);
+    QVERIFY(std::none_of(f.server.requests().cbegin(), f.server.requests().cend(),
+                         [](const RecordedRequest &each) { return each.method != "GET"; }));
+    QVERIFY(f.passTo(95s, {90s}));
+}
+
 void TestMainScreenModel::loopStopsWithTheScreen()
 {
     Fixture f;
@@ -553,6 +570,36 @@ void TestMainScreenModel::tabs()
     QCOMPARE(f.model->tradeToggleLabel(), u"Tausch schließen"_s);
     f.model->selectTab(u"overview"_s);
     QVERIFY(f.model->tradeOpen());
+}
+
+// Ctrl+1 … Ctrl+4 choose the tabs in their order, each announcing its key; Escape closes the
+// open trade, and nothing once it is closed.
+void TestMainScreenModel::keyboardOpensTabsAndClosesTheTrade()
+{
+    Fixture f;
+    ScreenCommands &commands = f.root->commands();
+    const QVariantList tabs = f.model->tabs();
+    for (int i = int(tabs.size()) - 1; i >= 0; --i) {
+        commands.openTab(i);
+        QCOMPARE(f.model->currentTab(), tabs[i].toMap().value(u"id"_s).toString());
+        QCOMPARE(tabs[i].toMap().value(u"keys"_s).toString(), u"Strg+%1"_s.arg(i + 1));
+    }
+    commands.openTab(4);
+    commands.openTab(-1);
+    QCOMPARE(f.model->currentTab(), u"overview"_s);
+
+    QVERIFY(!commands.closeForm());
+    f.model->setTradeOpen(true);
+    QCOMPARE(f.model->tradeToggleKeys(), u"Esc"_s);
+    QVERIFY(commands.closeForm());
+    QVERIFY(!f.model->tradeOpen());
+    QCOMPARE(f.model->tradeToggleKeys(), QString());
+    QVERIFY(!commands.closeForm());
+
+    // A screen that is gone closes nothing.
+    f.model->setTradeOpen(true);
+    f.model.reset();
+    QVERIFY(!commands.closeForm());
 }
 
 void TestMainScreenModel::changeClassAsksTheRoot()

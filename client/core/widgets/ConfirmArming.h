@@ -7,20 +7,28 @@
 // The two-click state of a ConfirmButton. The first click arms it for `interval`
 // milliseconds; a click while armed disarms it at once and confirms. When the time runs out
 // unused, it disarms by itself. Each button owns one, so buttons never share their state;
-// whether the button is disabled does not matter here.
+// whether the button is disabled does not matter here. Escape disarms every armed one
+// (disarmAll).
 class ConfirmArming : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool armed READ armed NOTIFY armedChanged)
+    // The key that disarms it, while it is armed, for its accessible description.
+    Q_PROPERTY(QString keys READ keys NOTIFY armedChanged)
     Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)
 
 public:
     static constexpr int DefaultInterval = 4000;
 
     explicit ConfirmArming(QObject *parent = nullptr);
+    ~ConfirmArming() override;
+
+    // Disarms every armed button without confirming; false when none was armed.
+    static bool disarmAll();
 
     bool armed() const { return m_armed; }
+    QString keys() const;
     int interval() const { return m_timer.interval(); }
     // Applies from the next arming on.
     void setInterval(int interval);

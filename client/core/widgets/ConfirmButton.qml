@@ -21,6 +21,7 @@ GameButton {
     armed: arming.armed
     enabled: !disabled
     text: armed ? confirmLabel : label
+    Accessible.description: arming.keys
 
     onClicked: arming.click()
 
