@@ -88,8 +88,7 @@ inline void visit(QQuickWindow *window, MainScreenModel *screen, QStringList ids
         [=] {
             // The swap may be reported from a render thread.
             QMetaObject::invokeMethod(
-                screen, [=] { visit(window, screen, ids, index + 1, done); },
-                Qt::QueuedConnection);
+                screen, [=] { visit(window, screen, ids, index + 1, done); }, Qt::QueuedConnection);
         });
     screen->selectTab(id);
     window->update();

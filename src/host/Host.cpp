@@ -112,7 +112,7 @@ QString Host::start()
                 [this] { MainWindowKeeper::showMainWindow(m_window); });
         connect(m_tray.get(), &TrayIcon::quitRequested, this, [] { QCoreApplication::exit(0); });
         new MainWindowKeeper(m_window, this);
-        new HiddenWindowRelease(m_window, &m_engine, this);
+        new HiddenWindowRelease(m_window, m_engine, this);
         QGuiApplication::setQuitOnLastWindowClosed(false);
         m_tray->show();
     }
