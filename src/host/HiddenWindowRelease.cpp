@@ -1,5 +1,6 @@
 #include "HiddenWindowRelease.h"
 
+#include <QPixmapCache>
 #include <QQmlEngine>
 
 #if defined(__GLIBC__)
@@ -33,6 +34,9 @@ void HiddenWindowRelease::release()
     // they hold their compiled files.
     m_engine.collectGarbage();
     m_engine.trimComponentCache();
+    // Left alone, the pixmap cache shrinks a quarter at a time on its own timer, waking the
+    // hidden program every ten seconds until it is empty.
+    QPixmapCache::clear();
 #if defined(__GLIBC__)
     // glibc keeps freed memory for later allocations; the window will not need it for a while.
     malloc_trim(0);

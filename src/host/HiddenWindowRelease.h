@@ -11,8 +11,9 @@ class QQmlEngine;
 
 // Gives back memory while the main window sits hidden in the notification area. Shortly
 // after the window hides, the QML engine collects its garbage and drops the compiled files
-// that nothing uses any more (those of tabs and screens left since), and the C heap returns
-// its free pages to the system. Nothing runs while the window stays hidden after that.
+// that nothing uses any more (those of tabs and screens left since), the pixmap cache is
+// emptied, and the C heap returns its free pages to the system. Nothing runs while the window
+// stays hidden after that.
 //
 // The window's items, its scene graph and its graphics context stay: rebuilding them made
 // showing the window again far slower than it may be, for little memory (see the README).
