@@ -10,13 +10,11 @@
 //                                               screen in turn, each until a frame shows its
 //                                               data; the figures are taken after the last
 //                                               (the player needs a friend and a guild)
-#include "CharacterTabModel.h"
 #include "DesktopHostBridge.h"
 #include "FirstFrame.h"
-#include "FriendsTabModel.h"
-#include "GuildTabModel.h"
 #include "Host.h"
 #include "MainScreenModel.h"
+#include "MainTabs.h"
 #include "SettingsStore.h"
 
 #include <QApplication>
@@ -26,7 +24,6 @@
 #include <QCoro/QCoroTask>
 
 #include <cstdio>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -54,72 +51,6 @@ int changeSettings(QList<SettingsChange> changes)
     if (!done)
         QCoreApplication::exec();
     return exitCode;
-}
-
-QQuickItem *findItem(QQuickItem *item, QStringView objectName)
-{
-    if (!item || item->objectName() == objectName)
-        return item;
-    const QList<QQuickItem *> children = item->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
-// Whether the tab `id` is on screen with its data. Each tab of the main screen needs a rule
-// here; a tab without one fails the run rather than being skipped.
-std::optional<bool> tabShowsData(QQuickWindow *window, const MainScreenModel &screen,
-                                 const QString &id)
-{
-    static const QStringList known{u"overview"_s, u"character"_s, u"friends"_s, u"guild"_s};
-    if (!known.contains(id))
-        return std::nullopt;
-    if (screen.currentTab() != id)
-        return false;
-    if (id == u"overview"_s) {
-        const QQuickItem *chronicle = findItem(window->contentItem(), u"chronicle");
-        return chronicle && chronicle->property("count").toInt() > 0;
-    }
-    if (id == u"character"_s) {
-        auto *tab = window->findChild<CharacterTabModel *>();
-        // The sheet and the forge's recipes arrive together.
-        return tab && tab->loaded() && tab->recipes()->count() > 0;
-    }
-    if (id == u"friends"_s) {
-        auto *tab = window->findChild<FriendsTabModel *>();
-        return tab && tab->friends()->count() > 0;
-    }
-    const auto *tab = window->findChild<GuildTabModel *>();
-    return tab && tab->loaded() && tab->hasGuild();
-}
-
-// Shows the tabs from `index` on, one after the other, each until the first frame with its
-// data, then reports the figures.
-void visitTabs(QQuickWindow *window, MainScreenModel *screen, QStringList ids, qsizetype index)
-{
-    if (index == ids.size()) {
-        reportAfterFirstFrame(window);
-        window->update();
-        return;
-    }
-    const QString id = ids.at(index);
-    if (!tabShowsData(window, *screen, id).has_value()) {
-        std::fprintf(stderr, "startup_main: no rule for when the tab %s shows its data\n",
-                     qPrintable(id));
-        QCoreApplication::exit(1);
-        return;
-    }
-    onFirstFrameWhere(
-        window, [window, screen, id] { return tabShowsData(window, *screen, id).value_or(false); },
-        [window, screen, ids, index] {
-            // The swap may be reported from a render thread.
-            QMetaObject::invokeMethod(
-                screen, [=] { visitTabs(window, screen, ids, index + 1); }, Qt::QueuedConnection);
-        });
-    screen->selectTab(id);
-    window->update();
 }
 
 } // namespace
@@ -174,7 +105,7 @@ int main(int argc, char *argv[])
         const auto *model = window->findChild<MainScreenModel *>();
         if (!model || model->displayName().isEmpty())
             return false;
-        const QQuickItem *chronicle = findItem(window->contentItem(), u"chronicle");
+        const QQuickItem *chronicle = MainTabs::findItem(window->contentItem(), u"chronicle");
         return chronicle && chronicle->property("count").toInt() > 0;
     };
     if (!allTabs) {
@@ -186,10 +117,10 @@ int main(int argc, char *argv[])
             window,
             [window] {
                 auto *screen = window->findChild<MainScreenModel *>();
-                QStringList ids;
-                for (const QVariant &tab : screen->tabs())
-                    ids.append(tab.toMap().value(u"id"_s).toString());
-                visitTabs(window, screen, ids, 0);
+                MainTabs::visit(window, screen, MainTabs::ids(*screen), 0, [window] {
+                    reportAfterFirstFrame(window);
+                    window->update();
+                });
             },
             Qt::QueuedConnection);
     });

@@ -2,6 +2,7 @@
 
 #include "BuildSettings.h"
 #include "Detached.h"
+#include "HiddenWindowRelease.h"
 #include "MainWindowKeeper.h"
 #include "StartupTrace.h"
 #include "WindowShortcuts.h"
@@ -115,6 +116,7 @@ QString Host::start()
                 [this] { MainWindowKeeper::showMainWindow(m_window); });
         connect(m_tray.get(), &TrayIcon::quitRequested, this, &Host::quit);
         new MainWindowKeeper(m_window, this);
+        new HiddenWindowRelease(m_window, m_engine, this);
         QGuiApplication::setQuitOnLastWindowClosed(false);
         m_tray->show();
     }

@@ -1,11 +1,20 @@
 // The main window and its notification-area icon on a real X server (see with-desktop).
-// Each function builds the host anew, with an in-memory host bridge and no saved session.
+// Each function builds the host anew, with an in-memory host bridge and, but where it says
+// otherwise, no saved session.
 #include "FakeHostBridge.h"
+#include "HiddenWindowRelease.h"
 #include "Host.h"
 #include "MainWindowKeeper.h"
+#include "MainScreenModel.h"
+#include "RunningHost.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
@@ -50,6 +59,13 @@ QSize minimumSizeHint(QWindow *window)
     free(reply);
     return size;
 }
+
+// A player with a class, for the main screen.
+const QByteArray Player = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW",
+    "classId":"warden","essences":{"eisen":12,"arkan":1}})";
+const QByteArray Catalogue = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter"}]})";
+const QByteArray Kinds
+    = R"({"essences":[{"id":"eisen","name":"Eisen"},{"id":"arkan","name":"Arkan"}]})";
 
 QQuickItem *shownScreen(QQuickWindow *window)
 {
@@ -153,6 +169,93 @@ private Q_SLOTS:
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(shownScreen(window), screen); // the same interface, not a reloaded one
         QVERIFY(!host->trayIcon()->menu().isVisible());
+    }
+
+    // Hidden in the tray, the program gives back memory; shown again, the main screen is as
+    // the player left it: the same items, the page scrolled as it was, the open trade form
+    // with its half-typed amount, and a destructive button still armed for its second click.
+    void hidingAndShowingLosesNothing()
+    {
+        if (!expectTray())
+            QSKIP("no notification area");
+        RunningHost running;
+        running.server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+        running.server.script("GET", u"/v1/content/classes"_s,
+                              ScriptedAnswer::json(200, Catalogue));
+        running.server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+        QJsonArray grants;
+        for (int i = 1; i <= 30; ++i) {
+            grants.append(QJsonObject{
+                {u"id"_s, u"g%1"_s.arg(i)},
+                {u"essence"_s, u"eisen"_s},
+                {u"amount"_s, i},
+                {u"breakdown"_s,
+                 QJsonObject{
+                     {u"mode"_s, u"SR"_s},
+                     {u"minutes"_s, 25},
+                     {u"outcome"_s, QJsonObject{{u"kind"_s, u"winloss"_s}, {u"win"_s, true}}}}},
+            });
+        }
+        running.server.script(
+            "GET", u"/v1/me/grants"_s,
+            ScriptedAnswer::json(
+                200,
+                QJsonDocument(QJsonObject{{u"grants"_s, grants}}).toJson(QJsonDocument::Compact)));
+        running.server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
+        QVERIFY(running.start({1040, 740}));
+        QQuickWindow *window = running.window;
+        QTRY_VERIFY(running.host->appRoot().screen() == AppRoot::Screen::Main
+                    && running.item(u"chronicle"_s)
+                    && running.item(u"chronicle"_s)->property("count").toInt() == 30);
+        QPointer<MainScreenModel> model = window->findChild<MainScreenModel *>();
+        QVERIFY(model);
+
+        // Armed for long enough that a slow machine cannot let it lapse on its own.
+        QPointer<QQuickItem> remove = running.item(u"deleteAccountButton"_s);
+        QVERIFY(remove);
+        remove->setProperty("armInterval", 600000);
+        running.clickInSight(remove);
+        QTRY_VERIFY(remove->property("armed").toBool());
+
+        running.clickInSight(running.item(u"tradeToggle"_s));
+        QTRY_VERIFY(running.item(u"amountField"_s));
+        QPointer<QQuickItem> amount = running.item(u"amountField"_s);
+        running.clickInSight(amount);
+        QTRY_VERIFY(amount->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QuickItems::type(window, u"1"_s);
+        QCOMPARE(amount->property("text").toString(), u"1"_s);
+
+        QPointer<QQuickItem> page = running.item(u"mainPage"_s);
+        const qreal scrolled = 150;
+        QVERIFY(page->property("contentHeight").toReal() > page->height() + scrolled);
+        page->setProperty("contentY", scrolled);
+
+        auto *release = running.host->findChild<HiddenWindowRelease *>();
+        QVERIFY(release);
+        QSignalSpy released(release, &HiddenWindowRelease::released);
+        QVERIFY(!window->close());
+        QVERIFY(!window->isVisible());
+        QVERIFY(released.wait());
+
+        QTRY_VERIFY(trayIconWidget());
+        QTest::mouseClick(trayIconWidget(), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // Asked anew: whether the items stayed or were made again from what was kept, the
+        // player must find the same.
+        QTRY_VERIFY(running.item(u"amountField"_s));
+        page = running.item(u"mainPage"_s);
+        amount = running.item(u"amountField"_s);
+        remove = running.item(u"deleteAccountButton"_s);
+        model = window->findChild<MainScreenModel *>();
+        QVERIFY(page && amount && remove && model);
+        QCOMPARE(page->property("contentY").toReal(), scrolled);
+        QVERIFY(model->tradeOpen());
+        QCOMPARE(amount->property("text").toString(), u"1"_s);
+        QTRY_VERIFY(amount->hasActiveFocus());
+        QVERIFY(remove->property("armed").toBool());
+        QCOMPARE(remove->property("text").toString(), u"Endgültig löschen?"_s);
+        QCOMPARE(released.size(), 1);
     }
 
     void openRestoresAMinimisedWindow()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <chrono>
+
+class QQmlEngine;
+
+// Gives back memory while the main window sits hidden in the notification area. Shortly
+// after the window hides, the QML engine collects its garbage and drops the compiled files
+// that nothing uses any more (those of tabs and screens left since), the pixmap cache is
+// emptied, and the C heap returns its free pages to the system. Nothing runs while the window
+// stays hidden after that.
+//
+// The window's items, its scene graph and its graphics context stay: rebuilding them made
+// showing the window again far slower than it may be, for little memory (see the README).
+class HiddenWindowRelease : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Lets the last frame and the deletions that hiding starts finish first.
+    static constexpr std::chrono::milliseconds Delay{500};
+
+    HiddenWindowRelease(QQuickWindow *window, QQmlEngine &engine, QObject *parent = nullptr);
+
+    // Emitted after each release, for tests.
+    Q_SIGNAL void released();
+
+private:
+    void followVisibility();
+    void release();
+
+    QPointer<QQuickWindow> m_window;
+    QQmlEngine &m_engine;
+    QTimer m_delay;
+};
