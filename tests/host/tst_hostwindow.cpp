@@ -4,8 +4,8 @@
 #include "FakeHostBridge.h"
 #include "HiddenWindowRelease.h"
 #include "Host.h"
-#include "MainWindowKeeper.h"
 #include "MainScreenModel.h"
+#include "MainWindowKeeper.h"
 #include "RunningHost.h"
 
 #include <QApplication>
