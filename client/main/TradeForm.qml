@@ -28,9 +28,9 @@ ResponsiveGrid {
             textRole: "text"
             valueRole: "value"
             placeholderText: "Sorte wählen"
-            currentIndex: trade.sourceIndex
+            chosenIndex: trade.sourceIndex
             Accessible.name: "Abgeben: " + displayText
-            onActivated: index => trade.source = trade.sourceOptions[index].value
+            onPicked: index => trade.source = trade.sourceOptions[index].value
         }
     }
     FieldLabel {
@@ -56,9 +56,9 @@ ResponsiveGrid {
             textRole: "text"
             valueRole: "value"
             placeholderText: "Sorte wählen"
-            currentIndex: trade.targetIndex
+            chosenIndex: trade.targetIndex
             Accessible.name: "Erhalten: " + displayText
-            onActivated: index => trade.target = trade.targetOptions[index].value
+            onPicked: index => trade.target = trade.targetOptions[index].value
         }
     }
     Muted {

@@ -84,9 +84,9 @@ Panel {
                 textRole: "text"
                 valueRole: "value"
                 placeholderText: "Essenz spenden …"
-                currentIndex: treasury.tab.donationIndex
+                chosenIndex: treasury.tab.donationIndex
                 Accessible.name: "Essenz: " + displayText
-                onActivated: index => treasury.tab.chooseDonation(index)
+                onPicked: index => treasury.tab.chooseDonation(index)
             }
             NumberField {
                 objectName: "donationAmount"

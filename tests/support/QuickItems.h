@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QPoint>
 #include <QQuickItem>
 #include <QString>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 // Finding and aiming at the items of a shown QML scene, for tests and tools that drive it.
@@ -35,6 +37,15 @@ inline void type(QWindow *window, const QString &text)
 {
     for (const QChar character : text)
         QTest::keyClick(window, character.toLatin1());
+}
+
+// Turns the mouse wheel by one notch at `position` (scene coordinates): down for a negative
+// `notches`, up for a positive one.
+inline void wheel(QWindow *window, QPoint position, int notches)
+{
+    QWheelEvent event(position, window->mapToGlobal(position), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(window, &event);
 }
 
 } // namespace QuickItems

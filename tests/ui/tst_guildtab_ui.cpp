@@ -16,8 +16,9 @@ const QByteArray Player = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW"
     "classId":"warden","essences":{"eisen":40,"wild":10}})";
 const QByteArray Classes = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter",
     "mechanic":"Fängt Treffer ab."}]})";
-const QByteArray Kinds
-    = R"({"essences":[{"id":"eisen","name":"Eisen"},{"id":"wild","name":"Wildnis"}]})";
+// Chaos, of which the player holds nothing, cannot be donated.
+const QByteArray Kinds = R"({"essences":[{"id":"eisen","name":"Eisen"},
+    {"id":"wild","name":"Wildnis"},{"id":"chaos","name":"Chaos"}]})";
 
 // The player's guild, led by the player, with `ledger` as its bookings.
 QByteArray guild(const QByteArray &ledger = "")
@@ -154,6 +155,39 @@ private Q_SLOTS:
         QVERIFY(QQuickTest::qWaitForPolish(running->window));
         QTRY_VERIFY(builtLedgerRows(ledger) > 0);
         QVERIFY(builtLedgerRows(ledger) < 120);
+    }
+
+    // The closed essence list never rests on "Chaos (0)", whatever moves it: a letter, Home
+    // and End, the wheel or a script. It always shows what the model holds.
+    void donationListShowsWhatIsChosen()
+    {
+        auto running = openGuildTab(guild());
+        QVERIFY(running);
+        auto *tab = running->window->findChild<GuildTabModel *>();
+        QQuickItem *select = running->item(u"donationEssence"_s);
+        QVERIFY(select);
+        const auto shown = [select] { return select->property("displayText").toString(); };
+        QVERIFY(tabTo(running->window, select));
+
+        // Nothing chosen: the placeholder stays.
+        QTest::keyClick(running->window, Qt::Key_C);
+        QCOMPARE(shown(), u"Essenz spenden …"_s);
+        QCOMPARE(tab->donationIndex(), -1);
+
+        QTest::keyClick(running->window, Qt::Key_Down);
+        QCOMPARE(shown(), u"Eisen (40)"_s);
+        QTest::keyClick(running->window, Qt::Key_C);
+        QCOMPARE(shown(), u"Eisen (40)"_s);
+        QTest::keyClick(running->window, Qt::Key_End);
+        QCOMPARE(shown(), u"Wildnis (10)"_s);
+        QCOMPARE(tab->donationIndex(), 1);
+        QTest::keyClick(running->window, Qt::Key_Home);
+        QCOMPARE(shown(), u"Eisen (40)"_s);
+        QuickItems::wheel(running->window, QuickItems::centreOf(select), -1);
+        QCOMPARE(shown(), u"Eisen (40)"_s);
+        select->setProperty("currentIndex", 2);
+        QCOMPARE(shown(), u"Eisen (40)"_s);
+        QCOMPARE(tab->donationIndex(), 0);
     }
 
     // A reload while the leader types an invitation keeps the text and the keyboard focus.

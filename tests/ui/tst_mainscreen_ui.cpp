@@ -2,6 +2,7 @@
 #include "MainScreenModel.h"
 #include "RunningHost.h"
 #include "TaskWaiter.h"
+#include "TradeFormModel.h"
 
 #include <QAccessible>
 #include <QJsonArray>
@@ -153,6 +154,35 @@ private Q_SLOTS:
         QVERIFY(sent != running->server.requests().cend());
         QCOMPARE(QJsonDocument::fromJson(sent->body).object(),
                  (QJsonObject{{u"from"_s, u"eisen"_s}, {u"to"_s, u"arkan"_s}, {u"amount"_s, 10}}));
+    }
+
+    // The source list skips the sorts below 2 (Arkan, Wildnis) whatever moves it, and shows
+    // the placeholder until a sort is chosen.
+    void tradeSourceSkipsSortsBelowTwo()
+    {
+        auto running = showMainScreen(grants(1, 1));
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        QVERIFY(tabTo(window, running->item(u"tradeToggle"_s)));
+        QTest::keyClick(window, Qt::Key_Space);
+        QQuickItem *source = nullptr;
+        QTRY_VERIFY((source = running->item(u"sourceField"_s)));
+        auto *trade = window->findChild<TradeFormModel *>();
+        QVERIFY(trade);
+        const auto shown = [source] { return source->property("displayText").toString(); };
+        QVERIFY(tabTo(window, source));
+
+        QTest::keyClick(window, Qt::Key_A);
+        QCOMPARE(shown(), u"Sorte wählen"_s);
+        QTest::keyClick(window, Qt::Key_End);
+        QCOMPARE(shown(), u"Eisen (12)"_s);
+        QCOMPARE(trade->source(), u"eisen"_s);
+        QTest::keyClick(window, Qt::Key_W);
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(shown(), u"Eisen (12)"_s);
+        source->setProperty("currentIndex", 1);
+        QCOMPARE(shown(), u"Eisen (12)"_s);
+        QCOMPARE(trade->source(), u"eisen"_s);
     }
 
     // Only the cards in sight exist, and a refresh that changes the list keeps the page where

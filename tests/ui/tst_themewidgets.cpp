@@ -205,21 +205,36 @@ QByteArray numberField(qreal from, qreal to, qreal step, const QString &text)
         + number(to) + "; stepSize: " + number(step) + "; text: \"" + text.toUtf8() + "\" }";
 }
 
-QByteArray essenceSelect()
+// A select list bound to a model that holds the chosen essence (`chosen`, empty: none) and
+// counts how often it was told of a choice.
+QByteArray essenceSelect(const QString &chosen)
 {
     return R"qml(
-SelectField {
-    width: 240
-    property int activations: 0
-    textRole: "text"
-    valueRole: "value"
-    currentIndex: 0
-    model: [
+Item {
+    id: form
+    width: 240; height: 60
+    property string chosen: ")qml"
+        + chosen.toUtf8() + R"qml("
+    property int picks: 0
+    readonly property var options: [
         { text: "Eisen (4)", value: "eisen" },
         { text: "Arkan (0)", value: "arkan", enabled: false },
+        { text: "Chaos (0)", value: "chaos", enabled: false },
         { text: "Wild (3)", value: "wild" }
     ]
-    onActivated: activations += 1
+    SelectField {
+        objectName: "select"
+        width: 240
+        textRole: "text"
+        valueRole: "value"
+        placeholderText: "Essenz wählen …"
+        model: form.options
+        chosenIndex: form.options.findIndex(option => option.value === form.chosen)
+        onPicked: index => {
+            form.chosen = form.options[index].value
+            form.picks += 1
+        }
+    }
 })qml";
 }
 
@@ -422,7 +437,7 @@ private Q_SLOTS:
         QTest::newRow("check box") << QByteArray(R"(CheckField { text: "Einverstanden" })")
                                    << int(QAccessible::CheckBox) << u"Einverstanden"_s;
         QTest::newRow("select") << QByteArray(
-            R"(SelectField { placeholderText: "Sorte wählen"; currentIndex: -1; model: ["Eisen"] })")
+            R"(SelectField { placeholderText: "Sorte wählen"; model: ["Eisen"] })")
                                 << int(QAccessible::ComboBox) << u"Sorte wählen"_s;
     }
 
@@ -702,29 +717,25 @@ private Q_SLOTS:
         QCOMPARE(colorOf(scene.root(), "name"), rarityName);
     }
 
+    // The open list: an entry that cannot be chosen can be highlighted but not taken, by
+    // keyboard or mouse; the next entry can.
     void selectFieldNeverChoosesADisabledEntry()
     {
         Scene scene;
-        QVERIFY(scene.load(essenceSelect()));
-        QQuickItem *select = scene.root();
+        QVERIFY(scene.load(essenceSelect(u"eisen"_s)));
+        QQuickItem *select = scene.item(u"select"_s);
         auto *popup = select->property("popup").value<QObject *>();
-        const auto current = [&] { return select->property("currentIndex").toInt(); };
+        const auto chosen = [&] { return scene.root()->property("chosen").toString(); };
         select->forceActiveFocus(Qt::TabFocusReason);
 
-        // The closed list: the arrow key stops before the entry.
-        QTest::keyClick(scene.window(), Qt::Key_Down);
-        QCOMPARE(current(), 0);
-
-        // The open list: the entry can be highlighted but not taken.
         QTest::keyClick(scene.window(), Qt::Key_Space);
         QTRY_VERIFY(popup->property("opened").toBool());
         QTest::keyClick(scene.window(), Qt::Key_Down);
         QCOMPARE(select->property("highlightedIndex").toInt(), 1);
         QTest::keyClick(scene.window(), Qt::Key_Return);
-        QCOMPARE(current(), 0);
+        QCOMPARE(chosen(), u"eisen"_s);
         QVERIFY(popup->property("visible").toBool());
 
-        // Nor by mouse; the next entry can.
         auto *list = popup->property("contentItem").value<QQuickItem *>();
         QVERIFY(scene.settle());
         const auto entry = [&](int index) {
@@ -733,12 +744,79 @@ private Q_SLOTS:
                                       Q_ARG(int, index));
             return delegate;
         };
-        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(entry(1)));
-        QCOMPARE(current(), 0);
         QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(entry(2)));
-        QCOMPARE(current(), 2);
-        QCOMPARE(select->property("currentValue").toString(), u"wild"_s);
-        QCOMPARE(select->property("activations").toInt(), 1);
+        QCOMPARE(chosen(), u"eisen"_s);
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(entry(3)));
+        QCOMPARE(chosen(), u"wild"_s);
+        QCOMPARE(select->property("displayText").toString(), u"Wild (3)"_s);
+        QCOMPARE(scene.root()->property("picks").toInt(), 1);
+    }
+
+    // Whatever moves the closed list, it comes to rest on what the model holds, and only an
+    // entry that can be chosen reaches the model: "key:…" types a key, "wheel:±n" turns the
+    // wheel, "script:i" sets the list's index, "model:…" makes the model hold another essence.
+    void selectFieldShowsWhatTheModelHolds_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("shown");
+        const QString none = u"Essenz wählen …"_s;
+        QTest::newRow("letter of no choosable entry")
+            << u"eisen"_s << u"key:c"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("letter, nothing chosen") << QString() << u"key:c"_s << QString() << none;
+        QTest::newRow("letter") << u"eisen"_s << u"key:w"_s << u"wild"_s << u"Wild (3)"_s;
+        QTest::newRow("capital letter") << QString() << u"key:W"_s << u"wild"_s << u"Wild (3)"_s;
+        QTest::newRow("letter again goes on")
+            << u"eisen"_s << u"key:e"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("home, nothing chosen")
+            << QString() << u"key:Home"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("end") << u"eisen"_s << u"key:End"_s << u"wild"_s << u"Wild (3)"_s;
+        QTest::newRow("down passes over")
+            << u"eisen"_s << u"key:Down"_s << u"wild"_s << u"Wild (3)"_s;
+        QTest::newRow("up passes over") << u"wild"_s << u"key:Up"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("up at the top") << u"eisen"_s << u"key:Up"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("wheel down") << u"eisen"_s << u"wheel:-1"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("wheel up") << u"wild"_s << u"wheel:2"_s << u"wild"_s << u"Wild (3)"_s;
+        QTest::newRow("script, entry not choosable")
+            << u"eisen"_s << u"script:2"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("script, nothing chosen") << QString() << u"script:1"_s << QString() << none;
+        QTest::newRow("script, entry the model did not take")
+            << u"eisen"_s << u"script:3"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("model holds nothing") << u"eisen"_s << u"model:"_s << QString() << none;
+        QTest::newRow("model holds another")
+            << QString() << u"model:wild"_s << u"wild"_s << u"Wild (3)"_s;
+    }
+
+    void selectFieldShowsWhatTheModelHolds()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, action);
+        Scene scene;
+        QVERIFY(scene.load(essenceSelect(before)));
+        QQuickItem *select = scene.item(u"select"_s);
+        select->forceActiveFocus(Qt::TabFocusReason);
+        const QString what = action.section(u':', 0, 0);
+        const QString argument = action.section(u':', 1);
+        const QHash<QString, Qt::Key> keys{{u"Home"_s, Qt::Key_Home},
+                                           {u"End"_s, Qt::Key_End},
+                                           {u"Up"_s, Qt::Key_Up},
+                                           {u"Down"_s, Qt::Key_Down}};
+        if (what == u"key"_s && keys.contains(argument))
+            QTest::keyClick(scene.window(), keys.value(argument));
+        else if (what == u"key"_s)
+            QTest::keyClick(scene.window(), argument.at(0).toLatin1());
+        else if (what == u"wheel"_s)
+            QuickItems::wheel(scene.window(), QuickItems::centreOf(select), argument.toInt());
+        else if (what == u"script"_s)
+            select->setProperty("currentIndex", argument.toInt());
+        else
+            scene.root()->setProperty("chosen", argument);
+
+        QTEST(scene.root()->property("chosen").toString(), "after");
+        QTEST(select->property("displayText").toString(), "shown");
+        QTEST(QAccessible::queryAccessibleInterface(select)->text(QAccessible::Name), "shown");
+        QVERIFY(scene.root()->property("picks").toInt() <= 1);
     }
 
     // The cursor blinks after input and focus, and then stays lit: a field that keeps the focus
