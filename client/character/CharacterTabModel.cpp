@@ -210,7 +210,8 @@ QString CharacterTabModel::mechanic() const
 
 bool CharacterTabModel::hasClass() const
 {
-    return currentClass() != nullptr;
+    const AppRoot *root = screen() ? screen()->root() : nullptr;
+    return root && root->me() && root->me()->hasClass();
 }
 
 QString CharacterTabModel::levelText() const

@@ -141,16 +141,28 @@ private Q_SLOTS:
         QVERIFY(f.row(f.tab->slots(), 1).value(u"empty"_s).toBool());
     }
 
+    // The hero panel names no class unless the catalogue knows it; the forge asks for a class
+    // only while the player has none at all.
+    void withoutClass_data()
+    {
+        QTest::addColumn<QJsonValue>("classId");
+        QTest::addColumn<bool>("hasClass");
+        QTest::newRow("not in the catalogue") << QJsonValue(u"gone"_s) << true;
+        QTest::newRow("empty") << QJsonValue(u""_s) << false;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false;
+    }
+
     void withoutClass()
     {
+        QFETCH(QJsonValue, classId);
         Fixture f;
         Me classless = *f.root->me();
-        classless.classId = QJsonValue(u"gone"_s);
+        classless.classId = classId;
         f.root->replaceMe(classless);
         TaskWaiter::wait(f.tab->loadCharacter());
         QCOMPARE(f.tab->heroHeading(), u"Keine Klasse"_s);
         QCOMPARE(f.tab->mechanic(), QString());
-        QVERIFY(!f.tab->hasClass());
+        QTEST(f.tab->hasClass(), "hasClass");
     }
 
     // The catalogue once per opening: not after actions, again in a new tab.
