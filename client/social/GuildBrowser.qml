@@ -225,6 +225,7 @@ ColumnLayout {
                     text: browser.tab.foundDescription
                     Accessible.name: "Beschreibung (optional)"
                     onTextUpdated: browser.tab.foundDescription = text
+                    onAccepted: if (browser.tab.canFound) browser.tab.found()
                 }
             }
             FieldLabel {

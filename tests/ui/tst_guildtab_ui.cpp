@@ -138,6 +138,28 @@ private Q_SLOTS:
         QCOMPARE(running->item(u"leaveButton"_s)->property("text").toString(), u"Gilde auflösen"_s);
     }
 
+    // Enter in "Beschreibung" founds the guild as well, with the trimmed description.
+    void foundFromTheDescription()
+    {
+        auto running = openGuildTab(R"({"guild":null})");
+        QVERIFY(running);
+        QVERIFY(tabTo(running->window, running->item(u"foundName"_s)));
+        QuickItems::type(running->window, u"Eisenwacht"_s);
+        QQuickItem *description = running->item(u"foundDescription"_s);
+        QVERIFY(tabTo(running->window, description));
+        QuickItems::type(running->window, u"Wir halten stand. "_s);
+
+        running->server.script("POST", u"/v1/guilds"_s, ScriptedAnswer::json(200, "{}"));
+        QTest::keyClick(running->window, Qt::Key_Return);
+        QTRY_COMPARE(running->requestsTo("POST", u"/v1/guilds"_s), 1);
+        const auto founding
+            = std::find_if(running->server.requests().cbegin(), running->server.requests().cend(),
+                           [](const RecordedRequest &each) { return each.method == "POST"; });
+        const QJsonObject body = QJsonDocument::fromJson(founding->body).object();
+        QCOMPARE(body.value(u"name"_s).toString(), u"Eisenwacht"_s);
+        QCOMPARE(body.value(u"description"_s).toString(), u"Wir halten stand."_s);
+    }
+
     // A ledger of 5000 bookings builds only the rows in sight, also after scrolling to its end.
     void bigLedgerBuildsOnlyTheRowsInSight()
     {
