@@ -21,6 +21,7 @@ ResponsiveGrid {
 
     FieldLabel {
         label: "Abgeben"
+        compact: true
 
         SelectField {
             objectName: "sourceField"
@@ -35,6 +36,7 @@ ResponsiveGrid {
     }
     FieldLabel {
         label: "Menge"
+        compact: true
 
         NumberField {
             objectName: "amountField"
@@ -49,6 +51,7 @@ ResponsiveGrid {
     }
     FieldLabel {
         label: "Erhalten"
+        compact: true
 
         SelectField {
             objectName: "targetField"
@@ -65,7 +68,7 @@ ResponsiveGrid {
         objectName: "tradePreview"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        font.pixelSize: 13
+        font.pixelSize: Theme.compactSize
         text: trade.previewText
     }
     GameButton {
