@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QPoint>
 #include <QQuickItem>
@@ -20,6 +21,22 @@ inline QQuickItem *find(QQuickItem *root, const QString &objectName)
     const QList<QQuickItem *> children = root->childItems();
     for (QQuickItem *child : children) {
         if (QQuickItem *found = find(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
+// The first visible item at or below `root` that assistive technology reads as `name`.
+inline QQuickItem *findReadAs(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(root);
+    if (node && node->text(QAccessible::Name) == name)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findReadAs(child, name))
             return found;
     }
     return nullptr;

@@ -30,6 +30,20 @@ QByteArray guild(const QByteArray &ledger = "")
         + ledger + "]}}";
 }
 
+// The guild led by the player with the members and the join requests given (JSON objects).
+QByteArray guildWith(const QByteArray &members, const QByteArray &requests)
+{
+    return R"({"guild":{"name":"Eisenwacht","description":"","maxMembers":20,)"
+           R"("joinPolicy":"request","myRank":"leader","treasury":{},"matchSharePercent":5,)"
+           R"("invites":[],"ledger":[],"members":[{"id":"p1","displayName":"Ayla",)"
+           R"("rank":"leader"})"
+        + members + R"(],"requests":[)" + requests + "]}}";
+}
+
+const QByteArray Bea = R"(,{"id":"p2","displayName":"Bea","rank":"member"})";
+const QByteArray Cem = R"(,{"id":"p3","displayName":"Cem","rank":"member"})";
+const QByteArray Dora = R"({"playerId":"p4","displayName":"Dora"})";
+
 // `count` donations of 1 Eisen by Ayla.
 QByteArray donations(int count)
 {
@@ -45,8 +59,10 @@ QByteArray donations(int count)
 }
 
 // The host of a player on the main screen with the tab "Gilde" opened by a click; the
-// server answers `myGuild` with `guildAnswer`.
-std::unique_ptr<RunningHost> openGuildTab(const QByteArray &guildAnswer)
+// server answers `myGuild` with `guildAnswer` and `myInvites` with `invites`.
+std::unique_ptr<RunningHost> openGuildTab(const QByteArray &guildAnswer,
+                                          const QByteArray &invites
+                                          = R"({"invites":[],"requests":[]})")
 {
     auto running = std::make_unique<RunningHost>();
     ScriptedHttpServer &server = running->server;
@@ -56,8 +72,7 @@ std::unique_ptr<RunningHost> openGuildTab(const QByteArray &guildAnswer)
     server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, R"({"grants":[]})"));
     server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
     server.script("GET", u"/v1/me/guild"_s, ScriptedAnswer::json(200, guildAnswer));
-    server.script("GET", u"/v1/me/guild-invites"_s,
-                  ScriptedAnswer::json(200, R"({"invites":[],"requests":[]})"));
+    server.script("GET", u"/v1/me/guild-invites"_s, ScriptedAnswer::json(200, invites));
     server.script("GET", u"/v1/guilds"_s, ScriptedAnswer::json(200, R"({"guilds":[]})"));
     if (!running->start({1040, 740}) || !QTest::qWaitFor([&] {
             QQuickItem *name = running->item(u"displayName"_s);
@@ -210,6 +225,63 @@ private Q_SLOTS:
         select->setProperty("currentIndex", 2);
         QCOMPARE(shown(), u"Eisen (40)"_s);
         QCOMPARE(tab->donationIndex(), 0);
+    }
+
+    // Removing a member or turning down a request keeps the focus in its list: on the same
+    // button of the next row, or on the panel's heading when the requests are gone.
+    void actionsKeepTheFocusInTheirList()
+    {
+        auto running = openGuildTab(guildWith(Bea + Cem, Dora));
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        auto *tab = running->window->findChild<GuildTabModel *>();
+        QQuickItem *members = running->item(u"members"_s);
+        QVERIFY(tabTo(window, QuickItems::findReadAs(members, u"Entfernen: Bea"_s)));
+
+        running->server.script("DELETE", u"/v1/me/guild/members/p2"_s,
+                               ScriptedAnswer::json(200, "{}"));
+        running->server.rescript("GET", u"/v1/me/guild"_s,
+                                 ScriptedAnswer::json(200, guildWith(Cem, Dora)));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(running->item(u"guildNote"_s)->property("text").toString(),
+                     u"Bea wurde entfernt."_s);
+        QTRY_VERIFY(!tab->busy());
+        QTRY_COMPARE(window->activeFocusItem(),
+                     QuickItems::findReadAs(members, u"Entfernen: Cem"_s));
+
+        QQuickItem *requests = running->item(u"joinRequests"_s);
+        QVERIFY(tabTo(window, QuickItems::findReadAs(requests, u"Ablehnen: Dora"_s)));
+        running->server.script("DELETE", u"/v1/me/guild/requests/p4"_s,
+                               ScriptedAnswer::json(200, "{}"));
+        running->server.rescript("GET", u"/v1/me/guild"_s,
+                                 ScriptedAnswer::json(200, guildWith(Cem, "")));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(!requests->isVisible());
+        QTRY_VERIFY(!tab->busy());
+        QTRY_COMPARE(window->activeFocusItem(), running->item(u"inviteHeading"_s));
+    }
+
+    // Turning down the last invitation removes its panel; the focus goes to the search.
+    void decliningTheLastInvitationKeepsTheFocus()
+    {
+        auto running = openGuildTab(
+            R"({"guild":null})",
+            R"({"invites":[{"guildId":"g1","name":"Sturmwacht","description":""}],"requests":[]})");
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        auto *tab = running->window->findChild<GuildTabModel *>();
+        QVERIFY(tabTo(
+            window,
+            QuickItems::findReadAs(running->item(u"invitesPanel"_s), u"Ablehnen: Sturmwacht"_s)));
+        running->server.script("DELETE", u"/v1/me/guild-invites/g1"_s,
+                               ScriptedAnswer::json(200, "{}"));
+        running->server.rescript("GET", u"/v1/me/guild-invites"_s,
+                                 ScriptedAnswer::json(200, R"({"invites":[],"requests":[]})"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(!running->item(u"invitesPanel"_s)->isVisible());
+        QTRY_VERIFY(!tab->busy());
+        QTRY_COMPARE(window->activeFocusItem(), running->item(u"searchHeading"_s));
     }
 
     // A reload while the leader types an invitation keeps the text and the keyboard focus.

@@ -238,6 +238,50 @@ Item {
 })qml";
 }
 
+// A list of four rows with two buttons each ("first", "second"), made by a Repeater or a
+// GridView, whose keyboard focus stays in it; `busy` disables every button.
+QByteArray focusList(const QByteArray &maker)
+{
+    const QByteArray rows = maker == "GridView"
+        ? R"(GridView { id: rows; width: 400; height: 200; cellWidth: 400; cellHeight: 40
+                        model: entries; ListFocus.heading: heading; delegate: row })"
+        : R"(Repeater { id: rows; model: entries; ListFocus.heading: heading; delegate: row })";
+    return R"qml(
+Column {
+    id: list
+    width: 400
+    property bool busy: false
+    function removeRow(name) {
+        for (let i = 0; i < entries.count; ++i) {
+            if (entries.get(i).name === name) {
+                entries.remove(i)
+                return
+            }
+        }
+    }
+    ListModel {
+        id: entries
+        ListElement { name: "a" }
+        ListElement { name: "b" }
+        ListElement { name: "c" }
+        ListElement { name: "d" }
+    }
+    Component {
+        id: row
+        Row {
+            required property string name
+            objectName: "row_" + name
+            GameButton { objectName: "first"; text: "Eins"; enabled: !list.busy }
+            GameButton { objectName: "second"; text: "Zwei " + parent.name; enabled: !list.busy }
+        }
+    }
+    SectionTitle { id: heading; objectName: "heading"; text: "Liste" }
+    )qml"
+        + rows + R"qml(
+    GameButton { objectName: "after"; text: "Danach" }
+})qml";
+}
+
 QByteArray formRow(int width)
 {
     return R"(
@@ -817,6 +861,59 @@ private Q_SLOTS:
         QTEST(select->property("displayText").toString(), "shown");
         QTEST(QAccessible::queryAccessibleInterface(select)->text(QAccessible::Name), "shown");
         QVERIFY(scene.root()->property("picks").toInt() <= 1);
+    }
+
+    // An action that removes the focused row leaves the focus in the list: on the same button
+    // of the next row, of the previous one after the last, on the heading when none is left.
+    // Disabled buttons (a busy view) take it when they are enabled again.
+    void listFocusStaysInTheList_data()
+    {
+        QTest::addColumn<QByteArray>("maker");
+        QTest::addColumn<QStringList>("removed"); // names of the rows, in order of removal
+        QTest::addColumn<QString>("focused"); // "row.button" before
+        QTest::addColumn<QString>("after"); // "row.button", or "heading"
+        QTest::addColumn<bool>("busy");
+        for (const QByteArray maker : {QByteArray("Repeater"), QByteArray("GridView")}) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", maker.constData(), name) << maker;
+            };
+            row("middle row") << QStringList{u"b"_s} << u"b.second"_s << u"c.second"_s << false;
+            row("first button") << QStringList{u"b"_s} << u"b.first"_s << u"c.first"_s << false;
+            row("last row") << QStringList{u"d"_s} << u"d.second"_s << u"c.second"_s << false;
+            row("while busy") << QStringList{u"b"_s} << u"b.second"_s << u"c.second"_s << true;
+            row("another row") << QStringList{u"c"_s} << u"b.second"_s << u"b.second"_s << false;
+            row("every row") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << u"a.first"_s
+                             << u"heading"_s << false;
+        }
+    }
+
+    void listFocusStaysInTheList()
+    {
+        QFETCH(QByteArray, maker);
+        QFETCH(QStringList, removed);
+        QFETCH(QString, focused);
+        QFETCH(QString, after);
+        QFETCH(bool, busy);
+        Scene scene;
+        QVERIFY(scene.load(focusList(maker)));
+        const auto control = [&](const QString &path) {
+            if (!path.contains(u'.'))
+                return QuickItems::find(scene.root(), path);
+            QQuickItem *row = QuickItems::find(scene.root(), u"row_"_s + path.section(u'.', 0, 0));
+            return row ? QuickItems::find(row, path.section(u'.', 1)) : nullptr;
+        };
+        QVERIFY(control(focused));
+        control(focused)->forceActiveFocus(Qt::TabFocusReason);
+        scene.root()->setProperty("busy", busy);
+        for (const QString &name : removed) {
+            QMetaObject::invokeMethod(scene.root(), "removeRow", Q_ARG(QVariant, name));
+            QVERIFY(scene.settle());
+        }
+        scene.root()->setProperty("busy", false);
+        QCOMPARE(scene.window()->activeFocusItem(), control(after));
+        // Tab goes on from there, within the page.
+        QTest::keyClick(scene.window(), Qt::Key_Tab);
+        QVERIFY(scene.window()->activeFocusItem() != control(after));
     }
 
     // The cursor blinks after input and focus, and then stays lit: a field that keeps the focus
