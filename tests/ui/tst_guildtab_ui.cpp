@@ -227,6 +227,33 @@ private Q_SLOTS:
         QCOMPARE(tab->donationIndex(), 0);
     }
 
+    // The model holds the amount that the field shows: 10 at first, then each text as typed.
+    void donationSendsTheAmountShown()
+    {
+        auto running = openGuildTab(guild());
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        auto *tab = window->findChild<GuildTabModel *>();
+        QCOMPARE(tab->donationAmount(), 10);
+        QVERIFY(tabTo(window, running->item(u"donationEssence"_s)));
+        QTest::keyClick(window, Qt::Key_Down);
+        QVERIFY(running->item(u"donateButton"_s)->isEnabled());
+
+        QVERIFY(tabTo(window, running->item(u"donationAmount"_s)));
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QuickItems::type(window, u"25"_s);
+        QCOMPARE(tab->donationAmount(), 25);
+        running->server.script("POST", u"/v1/me/guild/donate"_s, ScriptedAnswer::json(200, "{}"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(running->item(u"guildNote"_s)->property("text").toString(),
+                     u"25 Eisen gespendet."_s);
+        const auto donation
+            = std::find_if(running->server.requests().cbegin(), running->server.requests().cend(),
+                           [](const RecordedRequest &each) { return each.method == "POST"; });
+        QCOMPARE(QJsonDocument::fromJson(donation->body).object(),
+                 (QJsonObject{{u"essence"_s, u"eisen"_s}, {u"amount"_s, 25}}));
+    }
+
     // Removing a member or turning down a request keeps the focus in its list: on the same
     // button of the next row, or on the panel's heading when the requests are gone.
     void actionsKeepTheFocusInTheirList()
