@@ -73,7 +73,7 @@ QCoro::Task<> CharacterTabModel::loadCharacter()
             catalogue = co_await std::move(*catalogueRequest);
             // Kept for the whole opening, so an answer that could not be read (it arrives as
             // defaults) must not be: the load fails, and the next one asks again.
-            if (!catalogue->isComplete())
+            if (!catalogue->readable)
                 throw ApiError(u"internal_error"_s, 200);
         } catch (...) {
             keep();
@@ -210,7 +210,8 @@ QString CharacterTabModel::mechanic() const
 
 bool CharacterTabModel::hasClass() const
 {
-    return currentClass() != nullptr;
+    const AppRoot *root = screen() ? screen()->root() : nullptr;
+    return root && root->me() && root->me()->hasClass();
 }
 
 QString CharacterTabModel::levelText() const
@@ -261,7 +262,7 @@ QVariantList CharacterTabModel::slotFilterOptions() const
     QVariantList options{QVariantMap{{u"value"_s, u"all"_s}, {u"text"_s, u"Alle"_s}}};
     if (m_catalogue) {
         for (const SlotDef &slot : m_catalogue->slots)
-            options.append(QVariantMap{{u"value"_s, slot.id}, {u"text"_s, slot.name}});
+            options.append(QVariantMap{{u"value"_s, slot.id}, {u"text"_s, slot.label()}});
     }
     return options;
 }

@@ -35,7 +35,8 @@ class CharacterTabModel : public MainTabModel
     Q_PROPERTY(RecordListModel *inventory READ inventory CONSTANT)
     Q_PROPERTY(QString inventoryCountText READ inventoryCountText NOTIFY sheetChanged)
     Q_PROPERTY(RecordListModel *recipes READ recipes CONSTANT)
-    // Forge: [{value, text}] with "all" first, the index of the filter, and the no-class hint.
+    // Forge: [{value, text}] with "all" first, the index of the filter, and whether the player
+    // has chosen a class (one the catalogue lacks counts); without one the forge says so.
     Q_PROPERTY(QVariantList slotFilterOptions READ slotFilterOptions NOTIFY sheetChanged)
     Q_PROPERTY(int slotFilterIndex READ slotFilterIndex NOTIFY slotFilterChanged)
     Q_PROPERTY(bool hasClass READ hasClass NOTIFY heroChanged)

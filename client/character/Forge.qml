@@ -48,9 +48,9 @@ Panel {
                 model: panel.tab.slotFilterOptions
                 textRole: "text"
                 valueRole: "value"
-                currentIndex: panel.tab.slotFilterIndex
+                chosenIndex: panel.tab.slotFilterIndex
                 Accessible.name: "Slot"
-                onActivated: index => panel.tab.setSlotFilter(panel.tab.slotFilterOptions[index].value)
+                onPicked: index => panel.tab.setSlotFilter(panel.tab.slotFilterOptions[index].value)
 
                 FontMetrics {
                     id: widest

@@ -28,7 +28,8 @@ Panel {
         Muted {
             objectName: "mechanic"
             Layout.fillWidth: true
-            visible: panel.tab.hasClass
+            // Only a class from the catalogue has a mechanic to show.
+            visible: text !== ""
             small: true
             text: panel.tab.mechanic
             Accessible.role: Accessible.StaticText

@@ -22,6 +22,9 @@ Panel {
             spacing: 12
 
             PixelText {
+                id: title
+
+                objectName: "inventoryHeading"
                 Layout.fillWidth: true
                 text: "Inventar"
                 color: Theme.accent
@@ -54,6 +57,7 @@ Panel {
             Layout.fillWidth: true
             visible: count > 0
             page: panel.page
+            heading: title
             model: panel.tab.inventory
             minColumnWidth: 260
             spacing: 12

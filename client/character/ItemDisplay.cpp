@@ -158,7 +158,7 @@ RecordListModel::Row slotEntry(const SlotDef &slot, const Context &context)
 {
     const Item *worn = wornIn(context.sheet, slot.id);
     QVariantMap values = worn ? itemValues(*worn, context) : QVariantMap();
-    values.insert(u"slotName"_s, slot.name);
+    values.insert(u"slotName"_s, slot.label());
     values.insert(u"empty"_s, worn == nullptr);
     return {slot.id, values};
 }

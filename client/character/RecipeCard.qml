@@ -58,10 +58,10 @@ Rectangle {
                 model: card.entry.rarityOptions
                 textRole: "text"
                 valueRole: "value"
-                currentIndex: card.entry.rarityIndex
+                chosenIndex: card.entry.rarityIndex
                 Accessible.name: "Seltenheit: " + displayText
-                onActivated: index => card.tab.chooseRarity(card.entry.recipeKey,
-                                                            card.entry.rarityOptions[index].value)
+                onPicked: index => card.tab.chooseRarity(card.entry.recipeKey,
+                                                         card.entry.rarityOptions[index].value)
             }
         }
         BodyText {

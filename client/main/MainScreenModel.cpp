@@ -279,12 +279,11 @@ QCoro::Task<> MainScreenModel::openPage(QString page)
     const QString address = pageLink(page);
     if (address.isEmpty() || !m_root)
         co_return;
-    QPointer self(this);
+    // A page link that the host could not open shows nothing: the error line belongs to
+    // the refresh and the account actions.
     try {
         co_await openExternal(m_root->host(), address);
     } catch (...) {
-        if (self)
-            setError(failureText(std::current_exception()));
     }
 }
 

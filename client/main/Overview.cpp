@@ -71,10 +71,24 @@ qint64 roundHalfUp(double value)
     return std::isfinite(rounded) && std::abs(rounded) < limit ? qint64(rounded) : 0;
 }
 
+qint64 percentHalfUp(double fraction)
+{
+    if (!std::isfinite(fraction))
+        return 0;
+    // The shortest decimal that reads back as this number is what the server wrote ("0.145").
+    // Moving its exponent by two multiplies that decimal by 100 exactly, and a half (14.5)
+    // reads back exactly; a binary product would give 14.499999999999998.
+    const QString written = QString::number(fraction, 'e', QLocale::FloatingPointShortest);
+    const qsizetype exponentAt = written.indexOf(u'e');
+    const QString scaled = written.left(exponentAt) + u'e'
+        + QString::number(QStringView(written).mid(exponentAt + 1).toInt() + 2);
+    return roundHalfUp(scaled.toDouble());
+}
+
 RecordListModel::Row grantCard(const Grant &grant, const QList<EssenceKind> &essences)
 {
     const GrantBreakdown &match = grant.breakdown;
-    const qint64 formPercent = roundHalfUp(match.formBonus * 100);
+    const qint64 formPercent = percentHalfUp(match.formBonus);
     QVariantMap values{
         {u"modeText"_s, rewardHeader(match)},
         {u"outcomeText"_s, outcomeText(match.outcome)},

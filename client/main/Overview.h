@@ -39,4 +39,8 @@ QString claimNote(const ClaimResult &result);
 // Rounds to the nearest whole number, halves upward (23.5 → 24, -0.5 → 0).
 qint64 roundHalfUp(double value);
 
+// The fraction as a whole percentage, rounded on its decimal value, halves upward
+// (0.145 → 15, 0.125 → 13).
+qint64 percentHalfUp(double fraction);
+
 } // namespace Overview

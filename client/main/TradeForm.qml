@@ -21,6 +21,7 @@ ResponsiveGrid {
 
     FieldLabel {
         label: "Abgeben"
+        compact: true
 
         SelectField {
             objectName: "sourceField"
@@ -28,13 +29,14 @@ ResponsiveGrid {
             textRole: "text"
             valueRole: "value"
             placeholderText: "Sorte wählen"
-            currentIndex: trade.sourceIndex
+            chosenIndex: trade.sourceIndex
             Accessible.name: "Abgeben: " + displayText
-            onActivated: index => trade.source = trade.sourceOptions[index].value
+            onPicked: index => trade.source = trade.sourceOptions[index].value
         }
     }
     FieldLabel {
         label: "Menge"
+        compact: true
 
         NumberField {
             objectName: "amountField"
@@ -49,6 +51,7 @@ ResponsiveGrid {
     }
     FieldLabel {
         label: "Erhalten"
+        compact: true
 
         SelectField {
             objectName: "targetField"
@@ -56,16 +59,16 @@ ResponsiveGrid {
             textRole: "text"
             valueRole: "value"
             placeholderText: "Sorte wählen"
-            currentIndex: trade.targetIndex
+            chosenIndex: trade.targetIndex
             Accessible.name: "Erhalten: " + displayText
-            onActivated: index => trade.target = trade.targetOptions[index].value
+            onPicked: index => trade.target = trade.targetOptions[index].value
         }
     }
     Muted {
         objectName: "tradePreview"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
-        font.pixelSize: 13
+        font.pixelSize: Theme.compactSize
         text: trade.previewText
     }
     GameButton {

@@ -179,10 +179,11 @@ QCoro::Task<> TradeFormModel::trade()
     setMessage(QString());
     try {
         const TradeResult result = co_await api.trade(from, to, given);
-        if (!self)
-            co_return;
-        setMessage(u"Getauscht: %1 gegen %2."_s.arg(result.gave.value(from))
-                       .arg(result.received.value(to)));
+        if (self)
+            setMessage(u"Getauscht: %1 gegen %2."_s.arg(result.gave.value(from))
+                           .arg(result.received.value(to)));
+        // The balances changed whether or not the form is still open: the essence cards and
+        // the forge read them from the refreshed player.
         if (screen)
             co_await screen->refresh();
     } catch (...) {

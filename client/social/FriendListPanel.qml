@@ -11,11 +11,18 @@ Panel {
     required property RecordListModel rows
     required property Component delegate
     property string emptyText: ""
+    readonly property Item heading: sectionTitle
+    // Where the keyboard focus goes when an action removes the last row that held it: the
+    // heading, unless the panel goes with its last row.
+    property Item emptyFocus: sectionTitle
 
     Column {
         width: parent.width
 
         SectionTitle {
+            id: sectionTitle
+
+            objectName: "listHeading"
             width: parent.width
             text: panel.title
         }
@@ -36,6 +43,7 @@ Panel {
             Repeater {
                 model: panel.rows
                 delegate: panel.delegate
+                ListFocus.heading: panel.emptyFocus
             }
         }
     }

@@ -35,6 +35,7 @@ ColumnLayout {
         visible: tab.incoming.count > 0
         title: "Anfragen an dich"
         rows: tab.incoming
+        emptyFocus: friendsPanel.heading
 
         delegate: ListRow {
             id: request
@@ -71,6 +72,8 @@ ColumnLayout {
     }
 
     FriendListPanel {
+        id: friendsPanel
+
         objectName: "friendsPanel"
         Layout.fillWidth: true
         title: tab.friendsHeading
@@ -120,6 +123,7 @@ ColumnLayout {
         visible: tab.outgoing.count > 0
         title: "Gesendete Anfragen"
         rows: tab.outgoing
+        emptyFocus: friendsPanel.heading
 
         delegate: ListRow {
             id: sent

@@ -30,6 +30,8 @@ ColumnLayout {
 
                 Repeater {
                     model: browser.tab.invites
+                    // The panel goes with the last invitation.
+                    ListFocus.heading: searchHeading
 
                     ListRow {
                         id: invite
@@ -82,6 +84,9 @@ ColumnLayout {
             spacing: 12
 
             SectionTitle {
+                id: searchHeading
+
+                objectName: "searchHeading"
                 Layout.fillWidth: true
                 bottomPadding: 0
                 text: "Gilde finden"
@@ -225,6 +230,7 @@ ColumnLayout {
                     text: browser.tab.foundDescription
                     Accessible.name: "Beschreibung (optional)"
                     onTextUpdated: browser.tab.foundDescription = text
+                    onAccepted: if (browser.tab.canFound) browser.tab.found()
                 }
             }
             FieldLabel {

@@ -15,6 +15,9 @@ Panel {
         spacing: 0
 
         SectionTitle {
+            id: sectionTitle
+
+            objectName: "inviteHeading"
             Layout.fillWidth: true
             text: "Mitglieder einladen"
         }
@@ -55,6 +58,8 @@ Panel {
 
             Repeater {
                 model: invitations.tab.joinRequests
+                // The sub-heading goes with the last request.
+                ListFocus.heading: sectionTitle
 
                 ListRow {
                     id: request

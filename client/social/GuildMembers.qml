@@ -15,6 +15,8 @@ Panel {
         width: parent.width
 
         SectionTitle {
+            id: title
+
             text: "Mitglieder"
         }
         Column {
@@ -24,6 +26,7 @@ Panel {
 
             Repeater {
                 model: members.tab.members
+                ListFocus.heading: title
 
                 ListRow {
                     id: member

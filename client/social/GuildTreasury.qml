@@ -84,9 +84,9 @@ Panel {
                 textRole: "text"
                 valueRole: "value"
                 placeholderText: "Essenz spenden …"
-                currentIndex: treasury.tab.donationIndex
+                chosenIndex: treasury.tab.donationIndex
                 Accessible.name: "Essenz: " + displayText
-                onActivated: index => treasury.tab.chooseDonation(index)
+                onPicked: index => treasury.tab.chooseDonation(index)
             }
             NumberField {
                 objectName: "donationAmount"
@@ -96,8 +96,11 @@ Panel {
                 // Not bound: the field keeps what is typed, even while it is no whole number;
                 // the model holds 0 then, which no donation accepts.
                 Component.onCompleted: text = String(treasury.tab.donationAmount)
-                onTextUpdated: treasury.tab.donationAmount
-                               = Number.isInteger(value) && value <= 2147483647 ? value : 0
+                onTextUpdated: {
+                    const amount = numberIn(text)
+                    treasury.tab.donationAmount
+                            = Number.isInteger(amount) && amount <= 2147483647 ? amount : 0
+                }
                 onAccepted: if (treasury.tab.canDonate) treasury.tab.donate()
             }
             GameButton {

@@ -17,7 +17,7 @@ SelectField {
     textRole: "text"
     valueRole: "value"
     // From the options themselves: indexOfValue() would run before the list is filled.
-    currentIndex: tab.joinPolicyOptions.findIndex(option => option.value === value)
+    chosenIndex: tab.joinPolicyOptions.findIndex(option => option.value === value)
     Accessible.name: "Beitritt: " + displayText
-    onActivated: index => chosen(tab.joinPolicyOptions[index].value)
+    onPicked: index => chosen(tab.joinPolicyOptions[index].value)
 }

@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Layouts
 
 // A labelled form field: the label (weight 600, with an optional muted note) above the field,
-// 6 px apart, and an optional small muted hint below. The fields go inside.
+// 6 px apart, and an optional small muted hint below. The fields go inside. A `compact` label
+// is set in the compact size (the trade's labels).
 ColumnLayout {
     id: group
 
     property string label
     property string note
     property string hint
+    property bool compact: false
     default property alias fields: slot.data
 
     spacing: 6
@@ -16,6 +18,7 @@ ColumnLayout {
     BodyText {
         Layout.fillWidth: true
         text: group.label
+        font.pixelSize: group.compact ? Theme.compactSize : Theme.fontSize
         font.weight: Font.DemiBold
         Accessible.ignored: true
 
@@ -25,6 +28,7 @@ ColumnLayout {
             anchors.verticalCenter: parent.verticalCenter
             visible: group.note !== ""
             text: group.note
+            font.pixelSize: parent.font.pixelSize
             color: Theme.muted
             Accessible.ignored: true
         }

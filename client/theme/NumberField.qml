@@ -12,9 +12,13 @@ TextInputField {
     property real from: -Infinity
     property real to: Infinity
     property real stepSize: 1
-    readonly property real value: {
-        const typed = text.trim().replace(",", ".")
-        const number = typed === "" ? NaN : Number(typed)
+    readonly property real value: numberIn(text)
+
+    // The number that `typed` reads as; NaN when it is none. A handler of textUpdated reads the
+    // new text through this: it runs before `value` has followed the change.
+    function numberIn(typed) {
+        const trimmed = typed.trim().replace(",", ".")
+        const number = trimmed === "" ? NaN : Number(trimmed)
         return isFinite(number) ? number : NaN
     }
 

@@ -20,6 +20,8 @@ Item {
     property real minColumnWidth: 300
     property real spacing: Theme.rowSpacing
     property real minCellHeight: 100
+    // Where the keyboard focus goes when an action removes the last card that held it.
+    property Item heading: null
     readonly property real cellHeight: Math.max(minCellHeight, grown)
     readonly property int columns: ResponsiveGrid.columnsFor(width, minColumnWidth, spacing)
     readonly property real cellWidth: (width - (columns - 1) * spacing) / columns
@@ -72,5 +74,6 @@ Item {
         // A screen's worth above and below, so a scroll by a page does not build a whole view.
         cacheBuffer: Math.max(0, holder.page.height)
         Accessible.role: Accessible.List
+        ListFocus.heading: holder.heading
     }
 }

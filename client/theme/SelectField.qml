@@ -5,18 +5,73 @@ import Vantorel.Theme
 
 // A select list. Entries are strings, or objects with `textRole`/`valueRole` and an
 // optional `enabled` (false: shown, but cannot be chosen). `placeholderText` is shown while
-// nothing is chosen (`currentIndex` -1), like a first option that cannot be chosen.
+// nothing is chosen, like a first option that cannot be chosen.
+//
+// The model decides what is chosen: bind `chosenIndex` to the entry it holds (-1: none) and
+// let `picked` tell it what the user chose. The list always shows `chosenIndex`. Whatever else
+// moves it (Qt's own keys, a script) is undone at once, so the list never rests on an entry
+// that the model did not take, or on one that cannot be chosen.
 T.ComboBox {
     id: control
 
     property string placeholderText
     property string enabledRole: "enabled"
+    property int chosenIndex: -1
 
+    // The user chose the entry at `index`, which can be chosen.
+    signal picked(int index)
+
+    function entryAt(index) {
+        return Array.isArray(model) ? model[index]
+                                    : model && typeof model.get === "function" ? model.get(index)
+                                                                               : undefined
+    }
     function entryEnabled(index) {
-        const entry = Array.isArray(model) ? model[index]
-                                           : model && typeof model.get === "function"
-                                             ? model.get(index) : undefined
+        const entry = entryAt(index)
         return !(entry instanceof Object) || entry[enabledRole] !== false
+    }
+    function entryText(index) {
+        const entry = entryAt(index)
+        return String(entry instanceof Object && textRole ? entry[textRole] : entry)
+    }
+    // The nearest entry that can be chosen from `index` on, `step` entries at a time; -1 when
+    // there is none before the end.
+    function enabledFrom(index, step) {
+        for (let i = index; i >= 0 && i < count; i += step) {
+            if (entryEnabled(i))
+                return i
+        }
+        return -1
+    }
+    // Type-to-find among the entries that can be chosen: the next one after the chosen entry
+    // whose text begins with `typed`, from the top again after the last.
+    function findTyped(typed) {
+        const wanted = typed.toLocaleLowerCase()
+        for (let step = 1; step <= count; ++step) {
+            const i = (chosenIndex + step + count) % count
+            if (entryEnabled(i) && entryText(i).toLocaleLowerCase().startsWith(wanted))
+                return i
+        }
+        return -1
+    }
+    function pick(index) {
+        if (index >= 0 && index < count && entryEnabled(index) && index !== chosenIndex)
+            picked(index)
+    }
+    function showChosen() {
+        if (currentIndex !== chosenIndex)
+            currentIndex = chosenIndex
+    }
+
+    onChosenIndexChanged: showChosen()
+    onCountChanged: showChosen()
+    Component.onCompleted: showChosen()
+    // The open list takes a choice by setting the index first and reporting it through
+    // `activated` after; it is put right there, or when the list closes.
+    onCurrentIndexChanged: if (!popup.visible) showChosen()
+    onActivated: index => {
+        pick(index)
+        showChosen()
     }
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
@@ -37,18 +92,38 @@ T.ComboBox {
     FlexRow.grow: 1
     FlexRow.basis: Theme.rowInputBasis
 
-    // An entry that cannot be chosen is never chosen by keyboard either: Enter or space on it
-    // in the open list does nothing, and the arrow keys on the closed list stop before it
-    // (the open list lets the user pass over it).
+    // The keys of the closed list choose among the entries that can be chosen only: the arrows
+    // pass over the others, Home and End find the first and the last, a letter the next that
+    // begins with it. In the open list an entry that cannot be chosen can be highlighted, but
+    // Enter or space on it does nothing.
     function blocksKey(key) {
-        if (popup.visible)
-            return highlightedIndex >= 0 && !entryEnabled(highlightedIndex)
-                    && (key === Qt.Key_Return || key === Qt.Key_Enter || key === Qt.Key_Space)
-        const next = key === Qt.Key_Down ? currentIndex + 1
-                                         : key === Qt.Key_Up ? currentIndex - 1 : -1
-        return next >= 0 && next < count && !entryEnabled(next)
+        return popup.visible && highlightedIndex >= 0 && !entryEnabled(highlightedIndex)
+                && (key === Qt.Key_Return || key === Qt.Key_Enter || key === Qt.Key_Space)
     }
-    Keys.onPressed: event => event.accepted = blocksKey(event.key)
+    function closedListKey(event) {
+        if (popup.visible || (event.modifiers & ~(Qt.KeypadModifier | Qt.ShiftModifier)))
+            return false
+        switch (event.key) {
+        case Qt.Key_Down:
+            pick(enabledFrom(chosenIndex + 1, 1))
+            return true
+        case Qt.Key_Up:
+            pick(enabledFrom(chosenIndex - 1, -1))
+            return true
+        case Qt.Key_Home:
+            pick(enabledFrom(0, 1))
+            return true
+        case Qt.Key_End:
+            pick(enabledFrom(count - 1, -1))
+            return true
+        }
+        // A printable character; space opens the list, control characters are no text.
+        if (event.text.length !== 1 || event.text <= " " || event.text === "\x7f")
+            return false
+        pick(findTyped(event.text))
+        return true
+    }
+    Keys.onPressed: event => event.accepted = blocksKey(event.key) || closedListKey(event)
     Keys.onReleased: event => event.accepted = blocksKey(event.key)
 
     contentItem: Text {
@@ -116,6 +191,7 @@ T.ComboBox {
 
     popup: T.Popup {
         y: control.height + 2
+        onClosed: control.showChosen()
         width: control.width
         height: Math.min(contentItem.implicitHeight + topPadding + bottomPadding,
                          control.Window.height - topMargin - bottomMargin)

@@ -73,6 +73,8 @@ QtObject {
     readonly property int fontSize: 15
     readonly property real lineHeight: 1.5
     readonly property int smallSize: 12
+    // Dense text between body and small text.
+    readonly property int compactSize: 13
     readonly property real pixelLetterSpacing: 0.02 // in em
     readonly property real pixelLineHeight: 1.6
     readonly property int sectionTitleSize: 12

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QAccessible>
+#include <QGuiApplication>
 #include <QPoint>
 #include <QQuickItem>
 #include <QString>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 
 // Finding and aiming at the items of a shown QML scene, for tests and tools that drive it.
@@ -23,6 +26,22 @@ inline QQuickItem *find(QQuickItem *root, const QString &objectName)
     return nullptr;
 }
 
+// The first visible item at or below `root` that assistive technology reads as `name`.
+inline QQuickItem *findReadAs(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    QAccessibleInterface *node = QAccessible::queryAccessibleInterface(root);
+    if (node && node->text(QAccessible::Name) == name)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findReadAs(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 // The middle of the item in scene coordinates, where a click lands.
 inline QPoint centreOf(const QQuickItem *item)
 {
@@ -35,6 +54,15 @@ inline void type(QWindow *window, const QString &text)
 {
     for (const QChar character : text)
         QTest::keyClick(window, character.toLatin1());
+}
+
+// Turns the mouse wheel by one notch at `position` (scene coordinates): down for a negative
+// `notches`, up for a positive one.
+inline void wheel(QWindow *window, QPoint position, int notches)
+{
+    QWheelEvent event(position, window->mapToGlobal(position), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(window, &event);
 }
 
 } // namespace QuickItems

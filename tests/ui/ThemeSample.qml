@@ -254,17 +254,20 @@ Rectangle {
                     SelectField {
                         width: 180
                         placeholderText: "Sorte wählen"
-                        currentIndex: -1
                         model: ["Eisen (4)", "Arkan (0)"]
                     }
-                    SelectField { width: 180; model: ["Offen", "Auf Anfrage", "Nur Einladung"] }
                     SelectField {
                         width: 180
                         model: ["Offen", "Auf Anfrage", "Nur Einladung"]
-                        currentIndex: 1
+                        chosenIndex: 0
+                    }
+                    SelectField {
+                        width: 180
+                        model: ["Offen", "Auf Anfrage", "Nur Einladung"]
+                        chosenIndex: 1
                         Focused {}
                     }
-                    SelectField { width: 180; model: ["Offen"]; enabled: false }
+                    SelectField { width: 180; model: ["Offen"]; chosenIndex: 0; enabled: false }
 
                     Caption { text: "Häkchen" }
                     CheckField { text: "Aus" }

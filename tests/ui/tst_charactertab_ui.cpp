@@ -165,6 +165,46 @@ private Q_SLOTS:
         QVERIFY(cardOf(inventory, u"Eisenklinge"_s));
     }
 
+    // Salvaging by keyboard keeps the focus in the inventory: on the same button of the next
+    // card, and on the inventory's heading once the last card is gone.
+    void salvageKeepsTheFocusInTheInventory()
+    {
+        auto running = openCharacterTab();
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        QQuickItem *inventory = running->item(u"inventory"_s);
+        QQuickItem *salvage = nullptr;
+        QTRY_VERIFY((salvage = buttonOn(inventory, u"Eisenklinge"_s, u"salvageButton"_s)));
+        QVERIFY(tabTo(window, salvage));
+
+        running->server.script("POST", u"/v1/me/items/i1/salvage"_s,
+                               ScriptedAnswer::json(200, R"({"returned":{"eisen":2}})"));
+        running->server.rescript("GET", u"/v1/me/character"_s,
+                                 ScriptedAnswer::json(200, sheet("", Helmet)));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(running->item(u"characterNote"_s)->property("text").toString(),
+                     u"Eisenklinge zerlegt."_s);
+        QTRY_VERIFY(!running->window->findChild<CharacterTabModel *>()->busy());
+        QQuickItem *next = buttonOn(inventory, u"Wachhelm"_s, u"salvageButton"_s);
+        QVERIFY(next);
+        QTRY_COMPARE(window->activeFocusItem(), next);
+
+        running->server.script("POST", u"/v1/me/items/i2/salvage"_s,
+                               ScriptedAnswer::json(200, R"({"returned":{"eisen":3}})"));
+        running->server.rescript("GET", u"/v1/me/character"_s,
+                                 ScriptedAnswer::json(200, sheet("", "")));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(running->item(u"characterNote"_s)->property("text").toString(),
+                     u"Wachhelm zerlegt."_s);
+        QTRY_VERIFY(!running->window->findChild<CharacterTabModel *>()->busy());
+        QTRY_COMPARE(window->activeFocusItem(), running->item(u"inventoryHeading"_s));
+        // The next Tab goes on from there.
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(window->activeFocusItem() != running->item(u"inventoryHeading"_s));
+    }
+
     // The experience bar is a progress bar named "Erfahrung"; Qt 6.4 gives a Quick progress bar
     // no value to read, so the experience text describes it.
     void experienceBarForAssistiveTechnology()

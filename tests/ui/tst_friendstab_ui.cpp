@@ -181,6 +181,56 @@ private Q_SLOTS:
         QCOMPARE(tabOf(*running)->friendsHeading(), u"Freunde (0)"_s);
     }
 
+    // An action that removes the focused row leaves the focus in its list: on the same button
+    // of a neighbouring row, or on the list's heading when none is left. A list that vanishes
+    // with its last row hands the focus to the friends' heading.
+    void actionsKeepTheFocusInTheirList()
+    {
+        auto running = openFriendsTab();
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        FriendsTabModel *tab = tabOf(*running);
+        QQuickItem *friendsHeading
+            = QuickItems::find(running->item(u"friendsPanel"_s), u"listHeading"_s);
+        QVERIFY(friendsHeading);
+
+        // Bea, the only friend.
+        QVERIFY(tabTo(window, running->item(u"removeButton"_s)));
+        running->server.script("DELETE", u"/v1/me/friends/f1"_s, ScriptedAnswer::json(200, "{}"));
+        running->server.rescript("GET", FriendsPath, ScriptedAnswer::json(200, LaterLists));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(textOf(*running, u"friendsNote"_s), u"Freund entfernt."_s);
+        QTRY_VERIFY(!tab->busy());
+        QTRY_COMPARE(window->activeFocusItem(), friendsHeading);
+
+        // Dana, below Eda: Eda's button takes the focus.
+        QQuickItem *outgoing = running->item(u"outgoingPanel"_s);
+        QQuickItem *dana = QuickItems::findReadAs(outgoing, u"Zurückziehen: Dana"_s);
+        QVERIFY(dana);
+        QVERIFY(tabTo(window, dana));
+        const QByteArray onlyEda = R"({"friends":[],"incoming":[],
+            "outgoing":[{"id":"o2","displayName":"Eda","riotId":"Eda#EUW"}]})";
+        running->server.script("DELETE", u"/v1/me/friends/o1"_s, ScriptedAnswer::json(200, "{}"));
+        running->server.rescript("GET", FriendsPath, ScriptedAnswer::json(200, onlyEda));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(tab->outgoing()->count(), 1);
+        QTRY_VERIFY(!tab->busy());
+        QQuickItem *eda = QuickItems::findReadAs(outgoing, u"Zurückziehen: Eda"_s);
+        QVERIFY(eda);
+        QTRY_COMPARE(window->activeFocusItem(), eda);
+
+        // Eda, the last: the panel goes, the focus moves to the friends.
+        running->server.script("DELETE", u"/v1/me/friends/o2"_s, ScriptedAnswer::json(200, "{}"));
+        running->server.rescript(
+            "GET", FriendsPath,
+            ScriptedAnswer::json(200, R"({"friends":[],"incoming":[],"outgoing":[]})"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(!outgoing->isVisible());
+        QTRY_VERIFY(!tab->busy());
+        QTRY_COMPARE(window->activeFocusItem(), friendsHeading);
+    }
+
     // A reload neither touches a half-typed request nor moves the keyboard focus, in the
     // field or on a row's button, even when a row is inserted above it.
     void reloadKeepsTypingAndFocus()

@@ -16,8 +16,9 @@ const QByteArray Player = R"({"id":"p1","displayName":"Ayla","riotId":"Ayla#EUW"
     "classId":"warden","essences":{"eisen":40,"wild":10}})";
 const QByteArray Classes = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter",
     "mechanic":"Fängt Treffer ab."}]})";
-const QByteArray Kinds
-    = R"({"essences":[{"id":"eisen","name":"Eisen"},{"id":"wild","name":"Wildnis"}]})";
+// Chaos, of which the player holds nothing, cannot be donated.
+const QByteArray Kinds = R"({"essences":[{"id":"eisen","name":"Eisen"},
+    {"id":"wild","name":"Wildnis"},{"id":"chaos","name":"Chaos"}]})";
 
 // The player's guild, led by the player, with `ledger` as its bookings.
 QByteArray guild(const QByteArray &ledger = "")
@@ -28,6 +29,20 @@ QByteArray guild(const QByteArray &ledger = "")
            R"("members":[{"id":"p1","displayName":"Ayla","rank":"leader"}],"ledger":[)"
         + ledger + "]}}";
 }
+
+// The guild led by the player with the members and the join requests given (JSON objects).
+QByteArray guildWith(const QByteArray &members, const QByteArray &requests)
+{
+    return R"({"guild":{"name":"Eisenwacht","description":"","maxMembers":20,)"
+           R"("joinPolicy":"request","myRank":"leader","treasury":{},"matchSharePercent":5,)"
+           R"("invites":[],"ledger":[],"members":[{"id":"p1","displayName":"Ayla",)"
+           R"("rank":"leader"})"
+        + members + R"(],"requests":[)" + requests + "]}}";
+}
+
+const QByteArray Bea = R"(,{"id":"p2","displayName":"Bea","rank":"member"})";
+const QByteArray Cem = R"(,{"id":"p3","displayName":"Cem","rank":"member"})";
+const QByteArray Dora = R"({"playerId":"p4","displayName":"Dora"})";
 
 // `count` donations of 1 Eisen by Ayla.
 QByteArray donations(int count)
@@ -44,8 +59,10 @@ QByteArray donations(int count)
 }
 
 // The host of a player on the main screen with the tab "Gilde" opened by a click; the
-// server answers `myGuild` with `guildAnswer`.
-std::unique_ptr<RunningHost> openGuildTab(const QByteArray &guildAnswer)
+// server answers `myGuild` with `guildAnswer` and `myInvites` with `invites`.
+std::unique_ptr<RunningHost> openGuildTab(const QByteArray &guildAnswer,
+                                          const QByteArray &invites
+                                          = R"({"invites":[],"requests":[]})")
 {
     auto running = std::make_unique<RunningHost>();
     ScriptedHttpServer &server = running->server;
@@ -55,8 +72,7 @@ std::unique_ptr<RunningHost> openGuildTab(const QByteArray &guildAnswer)
     server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, R"({"grants":[]})"));
     server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
     server.script("GET", u"/v1/me/guild"_s, ScriptedAnswer::json(200, guildAnswer));
-    server.script("GET", u"/v1/me/guild-invites"_s,
-                  ScriptedAnswer::json(200, R"({"invites":[],"requests":[]})"));
+    server.script("GET", u"/v1/me/guild-invites"_s, ScriptedAnswer::json(200, invites));
     server.script("GET", u"/v1/guilds"_s, ScriptedAnswer::json(200, R"({"guilds":[]})"));
     if (!running->start({1040, 740}) || !QTest::qWaitFor([&] {
             QQuickItem *name = running->item(u"displayName"_s);
@@ -137,6 +153,28 @@ private Q_SLOTS:
         QCOMPARE(running->item(u"leaveButton"_s)->property("text").toString(), u"Gilde auflösen"_s);
     }
 
+    // Enter in "Beschreibung" founds the guild as well, with the trimmed description.
+    void foundFromTheDescription()
+    {
+        auto running = openGuildTab(R"({"guild":null})");
+        QVERIFY(running);
+        QVERIFY(tabTo(running->window, running->item(u"foundName"_s)));
+        QuickItems::type(running->window, u"Eisenwacht"_s);
+        QQuickItem *description = running->item(u"foundDescription"_s);
+        QVERIFY(tabTo(running->window, description));
+        QuickItems::type(running->window, u"Wir halten stand. "_s);
+
+        running->server.script("POST", u"/v1/guilds"_s, ScriptedAnswer::json(200, "{}"));
+        QTest::keyClick(running->window, Qt::Key_Return);
+        QTRY_COMPARE(running->requestsTo("POST", u"/v1/guilds"_s), 1);
+        const auto founding
+            = std::find_if(running->server.requests().cbegin(), running->server.requests().cend(),
+                           [](const RecordedRequest &each) { return each.method == "POST"; });
+        const QJsonObject body = QJsonDocument::fromJson(founding->body).object();
+        QCOMPARE(body.value(u"name"_s).toString(), u"Eisenwacht"_s);
+        QCOMPARE(body.value(u"description"_s).toString(), u"Wir halten stand."_s);
+    }
+
     // A ledger of 5000 bookings builds only the rows in sight, also after scrolling to its end.
     void bigLedgerBuildsOnlyTheRowsInSight()
     {
@@ -154,6 +192,123 @@ private Q_SLOTS:
         QVERIFY(QQuickTest::qWaitForPolish(running->window));
         QTRY_VERIFY(builtLedgerRows(ledger) > 0);
         QVERIFY(builtLedgerRows(ledger) < 120);
+    }
+
+    // The closed essence list never rests on "Chaos (0)", whatever moves it: a letter, Home
+    // and End, the wheel or a script. It always shows what the model holds.
+    void donationListShowsWhatIsChosen()
+    {
+        auto running = openGuildTab(guild());
+        QVERIFY(running);
+        auto *tab = running->window->findChild<GuildTabModel *>();
+        QQuickItem *select = running->item(u"donationEssence"_s);
+        QVERIFY(select);
+        const auto shown = [select] { return select->property("displayText").toString(); };
+        QVERIFY(tabTo(running->window, select));
+
+        // Nothing chosen: the placeholder stays.
+        QTest::keyClick(running->window, Qt::Key_C);
+        QCOMPARE(shown(), u"Essenz spenden …"_s);
+        QCOMPARE(tab->donationIndex(), -1);
+
+        QTest::keyClick(running->window, Qt::Key_Down);
+        QCOMPARE(shown(), u"Eisen (40)"_s);
+        QTest::keyClick(running->window, Qt::Key_C);
+        QCOMPARE(shown(), u"Eisen (40)"_s);
+        QTest::keyClick(running->window, Qt::Key_End);
+        QCOMPARE(shown(), u"Wildnis (10)"_s);
+        QCOMPARE(tab->donationIndex(), 1);
+        QTest::keyClick(running->window, Qt::Key_Home);
+        QCOMPARE(shown(), u"Eisen (40)"_s);
+        QuickItems::wheel(running->window, QuickItems::centreOf(select), -1);
+        QCOMPARE(shown(), u"Eisen (40)"_s);
+        select->setProperty("currentIndex", 2);
+        QCOMPARE(shown(), u"Eisen (40)"_s);
+        QCOMPARE(tab->donationIndex(), 0);
+    }
+
+    // The model holds the amount that the field shows: 10 at first, then each text as typed.
+    void donationSendsTheAmountShown()
+    {
+        auto running = openGuildTab(guild());
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        auto *tab = window->findChild<GuildTabModel *>();
+        QCOMPARE(tab->donationAmount(), 10);
+        QVERIFY(tabTo(window, running->item(u"donationEssence"_s)));
+        QTest::keyClick(window, Qt::Key_Down);
+        QVERIFY(running->item(u"donateButton"_s)->isEnabled());
+
+        QVERIFY(tabTo(window, running->item(u"donationAmount"_s)));
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        QuickItems::type(window, u"25"_s);
+        QCOMPARE(tab->donationAmount(), 25);
+        running->server.script("POST", u"/v1/me/guild/donate"_s, ScriptedAnswer::json(200, "{}"));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(running->item(u"guildNote"_s)->property("text").toString(),
+                     u"25 Eisen gespendet."_s);
+        const auto donation
+            = std::find_if(running->server.requests().cbegin(), running->server.requests().cend(),
+                           [](const RecordedRequest &each) { return each.method == "POST"; });
+        QCOMPARE(QJsonDocument::fromJson(donation->body).object(),
+                 (QJsonObject{{u"essence"_s, u"eisen"_s}, {u"amount"_s, 25}}));
+    }
+
+    // Removing a member or turning down a request keeps the focus in its list: on the same
+    // button of the next row, or on the panel's heading when the requests are gone.
+    void actionsKeepTheFocusInTheirList()
+    {
+        auto running = openGuildTab(guildWith(Bea + Cem, Dora));
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        auto *tab = running->window->findChild<GuildTabModel *>();
+        QQuickItem *members = running->item(u"members"_s);
+        QVERIFY(tabTo(window, QuickItems::findReadAs(members, u"Entfernen: Bea"_s)));
+
+        running->server.script("DELETE", u"/v1/me/guild/members/p2"_s,
+                               ScriptedAnswer::json(200, "{}"));
+        running->server.rescript("GET", u"/v1/me/guild"_s,
+                                 ScriptedAnswer::json(200, guildWith(Cem, Dora)));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_COMPARE(running->item(u"guildNote"_s)->property("text").toString(),
+                     u"Bea wurde entfernt."_s);
+        QTRY_VERIFY(!tab->busy());
+        QTRY_COMPARE(window->activeFocusItem(),
+                     QuickItems::findReadAs(members, u"Entfernen: Cem"_s));
+
+        QQuickItem *requests = running->item(u"joinRequests"_s);
+        QVERIFY(tabTo(window, QuickItems::findReadAs(requests, u"Ablehnen: Dora"_s)));
+        running->server.script("DELETE", u"/v1/me/guild/requests/p4"_s,
+                               ScriptedAnswer::json(200, "{}"));
+        running->server.rescript("GET", u"/v1/me/guild"_s,
+                                 ScriptedAnswer::json(200, guildWith(Cem, "")));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(!requests->isVisible());
+        QTRY_VERIFY(!tab->busy());
+        QTRY_COMPARE(window->activeFocusItem(), running->item(u"inviteHeading"_s));
+    }
+
+    // Turning down the last invitation removes its panel; the focus goes to the search.
+    void decliningTheLastInvitationKeepsTheFocus()
+    {
+        auto running = openGuildTab(
+            R"({"guild":null})",
+            R"({"invites":[{"guildId":"g1","name":"Sturmwacht","description":""}],"requests":[]})");
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        auto *tab = running->window->findChild<GuildTabModel *>();
+        QVERIFY(tabTo(
+            window,
+            QuickItems::findReadAs(running->item(u"invitesPanel"_s), u"Ablehnen: Sturmwacht"_s)));
+        running->server.script("DELETE", u"/v1/me/guild-invites/g1"_s,
+                               ScriptedAnswer::json(200, "{}"));
+        running->server.rescript("GET", u"/v1/me/guild-invites"_s,
+                                 ScriptedAnswer::json(200, R"({"invites":[],"requests":[]})"));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(!running->item(u"invitesPanel"_s)->isVisible());
+        QTRY_VERIFY(!tab->busy());
+        QTRY_COMPARE(window->activeFocusItem(), running->item(u"searchHeading"_s));
     }
 
     // A reload while the leader types an invitation keeps the text and the keyboard focus.

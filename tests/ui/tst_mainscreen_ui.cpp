@@ -2,8 +2,10 @@
 #include "MainScreenModel.h"
 #include "RunningHost.h"
 #include "TaskWaiter.h"
+#include "TradeFormModel.h"
 
 #include <QAccessible>
+#include <QFont>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -65,6 +67,19 @@ std::unique_ptr<RunningHost> showMainScreen(const QByteArray &pending, QSize siz
         return nullptr;
     QTest::qWait(100);
     return running;
+}
+
+// The text item below `root` that shows `text`, or null.
+QQuickItem *textItem(QQuickItem *root, const QString &text)
+{
+    if (root->inherits("QQuickText") && root->property("text").toString() == text)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = textItem(child, text))
+            return found;
+    }
+    return nullptr;
 }
 
 MainScreenModel *modelOf(const RunningHost &running)
@@ -153,6 +168,51 @@ private Q_SLOTS:
         QVERIFY(sent != running->server.requests().cend());
         QCOMPARE(QJsonDocument::fromJson(sent->body).object(),
                  (QJsonObject{{u"from"_s, u"eisen"_s}, {u"to"_s, u"arkan"_s}, {u"amount"_s, 10}}));
+    }
+
+    // The source list skips the sorts below 2 (Arkan, Wildnis) whatever moves it, and shows
+    // the placeholder until a sort is chosen.
+    void tradeSourceSkipsSortsBelowTwo()
+    {
+        auto running = showMainScreen(grants(1, 1));
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        QVERIFY(tabTo(window, running->item(u"tradeToggle"_s)));
+        QTest::keyClick(window, Qt::Key_Space);
+        QQuickItem *source = nullptr;
+        QTRY_VERIFY((source = running->item(u"sourceField"_s)));
+        auto *trade = window->findChild<TradeFormModel *>();
+        QVERIFY(trade);
+        const auto shown = [source] { return source->property("displayText").toString(); };
+        QVERIFY(tabTo(window, source));
+
+        QTest::keyClick(window, Qt::Key_A);
+        QCOMPARE(shown(), u"Sorte wählen"_s);
+        QTest::keyClick(window, Qt::Key_End);
+        QCOMPARE(shown(), u"Eisen (12)"_s);
+        QCOMPARE(trade->source(), u"eisen"_s);
+        QTest::keyClick(window, Qt::Key_W);
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(shown(), u"Eisen (12)"_s);
+        source->setProperty("currentIndex", 1);
+        QCOMPARE(shown(), u"Eisen (12)"_s);
+        QCOMPARE(trade->source(), u"eisen"_s);
+    }
+
+    // The trade's labels are the compact ones: 13 px, weight 600.
+    void tradeLabels()
+    {
+        auto running = showMainScreen(grants(1, 1));
+        QVERIFY(running);
+        running->clickInSight(running->item(u"tradeToggle"_s));
+        QTRY_VERIFY(running->item(u"sourceField"_s));
+        for (const QString &label : {u"Abgeben"_s, u"Menge"_s, u"Erhalten"_s}) {
+            QQuickItem *text = textItem(running->window->contentItem(), label);
+            QVERIFY2(text, qPrintable(label));
+            const auto font = text->property("font").value<QFont>();
+            QCOMPARE(font.pixelSize(), 13);
+            QCOMPARE(font.weight(), QFont::DemiBold);
+        }
     }
 
     // Only the cards in sight exist, and a refresh that changes the list keeps the page where

@@ -221,21 +221,80 @@ QByteArray numberField(qreal from, qreal to, qreal step, const QString &text)
         + number(to) + "; stepSize: " + number(step) + "; text: \"" + text.toUtf8() + "\" }";
 }
 
-QByteArray essenceSelect()
+// A select list bound to a model that holds the chosen essence (`chosen`, empty: none) and
+// counts how often it was told of a choice.
+QByteArray essenceSelect(const QString &chosen)
 {
     return R"qml(
-SelectField {
-    width: 240
-    property int activations: 0
-    textRole: "text"
-    valueRole: "value"
-    currentIndex: 0
-    model: [
+Item {
+    id: form
+    width: 240; height: 60
+    property string chosen: ")qml"
+        + chosen.toUtf8() + R"qml("
+    property int picks: 0
+    readonly property var options: [
         { text: "Eisen (4)", value: "eisen" },
         { text: "Arkan (0)", value: "arkan", enabled: false },
+        { text: "Chaos (0)", value: "chaos", enabled: false },
         { text: "Wild (3)", value: "wild" }
     ]
-    onActivated: activations += 1
+    SelectField {
+        objectName: "select"
+        width: 240
+        textRole: "text"
+        valueRole: "value"
+        placeholderText: "Essenz wählen …"
+        model: form.options
+        chosenIndex: form.options.findIndex(option => option.value === form.chosen)
+        onPicked: index => {
+            form.chosen = form.options[index].value
+            form.picks += 1
+        }
+    }
+})qml";
+}
+
+// A list of four rows with two buttons each ("first", "second"), made by a Repeater or a
+// GridView, whose keyboard focus stays in it; `busy` disables every button.
+QByteArray focusList(const QByteArray &maker)
+{
+    const QByteArray rows = maker == "GridView"
+        ? R"(GridView { id: rows; width: 400; height: 200; cellWidth: 400; cellHeight: 40
+                        model: entries; ListFocus.heading: heading; delegate: row })"
+        : R"(Repeater { id: rows; model: entries; ListFocus.heading: heading; delegate: row })";
+    return R"qml(
+Column {
+    id: list
+    width: 400
+    property bool busy: false
+    function removeRow(name) {
+        for (let i = 0; i < entries.count; ++i) {
+            if (entries.get(i).name === name) {
+                entries.remove(i)
+                return
+            }
+        }
+    }
+    ListModel {
+        id: entries
+        ListElement { name: "a" }
+        ListElement { name: "b" }
+        ListElement { name: "c" }
+        ListElement { name: "d" }
+    }
+    Component {
+        id: row
+        Row {
+            required property string name
+            objectName: "row_" + name
+            GameButton { objectName: "first"; text: "Eins"; enabled: !list.busy }
+            GameButton { objectName: "second"; text: "Zwei " + parent.name; enabled: !list.busy }
+        }
+    }
+    SectionTitle { id: heading; objectName: "heading"; text: "Liste" }
+    )qml"
+        + rows + R"qml(
+    GameButton { objectName: "after"; text: "Danach" }
 })qml";
 }
 
@@ -464,7 +523,7 @@ private Q_SLOTS:
         QTest::newRow("check box") << QByteArray(R"(CheckField { text: "Einverstanden" })")
                                    << int(QAccessible::CheckBox) << u"Einverstanden"_s;
         QTest::newRow("select") << QByteArray(
-            R"(SelectField { placeholderText: "Sorte wählen"; currentIndex: -1; model: ["Eisen"] })")
+            R"(SelectField { placeholderText: "Sorte wählen"; model: ["Eisen"] })")
                                 << int(QAccessible::ComboBox) << u"Sorte wählen"_s;
         QTest::newRow("number field")
             << QByteArray(R"(NumberField { from: 2; to: 10; Accessible.name: "Menge" })")
@@ -950,29 +1009,25 @@ private Q_SLOTS:
         QCOMPARE(colorOf(scene.root(), "name"), rarityName);
     }
 
+    // The open list: an entry that cannot be chosen can be highlighted but not taken, by
+    // keyboard or mouse; the next entry can.
     void selectFieldNeverChoosesADisabledEntry()
     {
         Scene scene;
-        QVERIFY(scene.load(essenceSelect()));
-        QQuickItem *select = scene.root();
+        QVERIFY(scene.load(essenceSelect(u"eisen"_s)));
+        QQuickItem *select = scene.item(u"select"_s);
         auto *popup = select->property("popup").value<QObject *>();
-        const auto current = [&] { return select->property("currentIndex").toInt(); };
+        const auto chosen = [&] { return scene.root()->property("chosen").toString(); };
         select->forceActiveFocus(Qt::TabFocusReason);
 
-        // The closed list: the arrow key stops before the entry.
-        QTest::keyClick(scene.window(), Qt::Key_Down);
-        QCOMPARE(current(), 0);
-
-        // The open list: the entry can be highlighted but not taken.
         QTest::keyClick(scene.window(), Qt::Key_Space);
         QTRY_VERIFY(popup->property("opened").toBool());
         QTest::keyClick(scene.window(), Qt::Key_Down);
         QCOMPARE(select->property("highlightedIndex").toInt(), 1);
         QTest::keyClick(scene.window(), Qt::Key_Return);
-        QCOMPARE(current(), 0);
+        QCOMPARE(chosen(), u"eisen"_s);
         QVERIFY(popup->property("visible").toBool());
 
-        // Nor by mouse; the next entry can.
         auto *list = popup->property("contentItem").value<QQuickItem *>();
         QVERIFY(scene.settle());
         const auto entry = [&](int index) {
@@ -981,12 +1036,132 @@ private Q_SLOTS:
                                       Q_ARG(int, index));
             return delegate;
         };
-        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(entry(1)));
-        QCOMPARE(current(), 0);
         QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(entry(2)));
-        QCOMPARE(current(), 2);
-        QCOMPARE(select->property("currentValue").toString(), u"wild"_s);
-        QCOMPARE(select->property("activations").toInt(), 1);
+        QCOMPARE(chosen(), u"eisen"_s);
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(entry(3)));
+        QCOMPARE(chosen(), u"wild"_s);
+        QCOMPARE(select->property("displayText").toString(), u"Wild (3)"_s);
+        QCOMPARE(scene.root()->property("picks").toInt(), 1);
+    }
+
+    // Whatever moves the closed list, it comes to rest on what the model holds, and only an
+    // entry that can be chosen reaches the model: "key:…" types a key, "wheel:±n" turns the
+    // wheel, "script:i" sets the list's index, "model:…" makes the model hold another essence.
+    void selectFieldShowsWhatTheModelHolds_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("shown");
+        const QString none = u"Essenz wählen …"_s;
+        QTest::newRow("letter of no choosable entry")
+            << u"eisen"_s << u"key:c"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("letter, nothing chosen") << QString() << u"key:c"_s << QString() << none;
+        QTest::newRow("letter") << u"eisen"_s << u"key:w"_s << u"wild"_s << u"Wild (3)"_s;
+        QTest::newRow("capital letter") << QString() << u"key:W"_s << u"wild"_s << u"Wild (3)"_s;
+        QTest::newRow("letter again goes on")
+            << u"eisen"_s << u"key:e"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("home, nothing chosen")
+            << QString() << u"key:Home"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("end") << u"eisen"_s << u"key:End"_s << u"wild"_s << u"Wild (3)"_s;
+        QTest::newRow("down passes over")
+            << u"eisen"_s << u"key:Down"_s << u"wild"_s << u"Wild (3)"_s;
+        QTest::newRow("up passes over") << u"wild"_s << u"key:Up"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("up at the top") << u"eisen"_s << u"key:Up"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("wheel down") << u"eisen"_s << u"wheel:-1"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("wheel up") << u"wild"_s << u"wheel:2"_s << u"wild"_s << u"Wild (3)"_s;
+        QTest::newRow("script, entry not choosable")
+            << u"eisen"_s << u"script:2"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("script, nothing chosen") << QString() << u"script:1"_s << QString() << none;
+        QTest::newRow("script, entry the model did not take")
+            << u"eisen"_s << u"script:3"_s << u"eisen"_s << u"Eisen (4)"_s;
+        QTest::newRow("model holds nothing") << u"eisen"_s << u"model:"_s << QString() << none;
+        QTest::newRow("model holds another")
+            << QString() << u"model:wild"_s << u"wild"_s << u"Wild (3)"_s;
+    }
+
+    void selectFieldShowsWhatTheModelHolds()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, action);
+        Scene scene;
+        QVERIFY(scene.load(essenceSelect(before)));
+        QQuickItem *select = scene.item(u"select"_s);
+        select->forceActiveFocus(Qt::TabFocusReason);
+        const QString what = action.section(u':', 0, 0);
+        const QString argument = action.section(u':', 1);
+        const QHash<QString, Qt::Key> keys{{u"Home"_s, Qt::Key_Home},
+                                           {u"End"_s, Qt::Key_End},
+                                           {u"Up"_s, Qt::Key_Up},
+                                           {u"Down"_s, Qt::Key_Down}};
+        if (what == u"key"_s && keys.contains(argument))
+            QTest::keyClick(scene.window(), keys.value(argument));
+        else if (what == u"key"_s)
+            QTest::keyClick(scene.window(), argument.at(0).toLatin1());
+        else if (what == u"wheel"_s)
+            QuickItems::wheel(scene.window(), QuickItems::centreOf(select), argument.toInt());
+        else if (what == u"script"_s)
+            select->setProperty("currentIndex", argument.toInt());
+        else
+            scene.root()->setProperty("chosen", argument);
+
+        QTEST(scene.root()->property("chosen").toString(), "after");
+        QTEST(select->property("displayText").toString(), "shown");
+        QTEST(QAccessible::queryAccessibleInterface(select)->text(QAccessible::Name), "shown");
+        QVERIFY(scene.root()->property("picks").toInt() <= 1);
+    }
+
+    // An action that removes the focused row leaves the focus in the list: on the same button
+    // of the next row, of the previous one after the last, on the heading when none is left.
+    // Disabled buttons (a busy view) take it when they are enabled again.
+    void listFocusStaysInTheList_data()
+    {
+        QTest::addColumn<QByteArray>("maker");
+        QTest::addColumn<QStringList>("removed"); // names of the rows, in order of removal
+        QTest::addColumn<QString>("focused"); // "row.button" before
+        QTest::addColumn<QString>("after"); // "row.button", or "heading"
+        QTest::addColumn<bool>("busy");
+        for (const QByteArray maker : {QByteArray("Repeater"), QByteArray("GridView")}) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s: %s", maker.constData(), name) << maker;
+            };
+            row("middle row") << QStringList{u"b"_s} << u"b.second"_s << u"c.second"_s << false;
+            row("first button") << QStringList{u"b"_s} << u"b.first"_s << u"c.first"_s << false;
+            row("last row") << QStringList{u"d"_s} << u"d.second"_s << u"c.second"_s << false;
+            row("while busy") << QStringList{u"b"_s} << u"b.second"_s << u"c.second"_s << true;
+            row("another row") << QStringList{u"c"_s} << u"b.second"_s << u"b.second"_s << false;
+            row("every row") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << u"a.first"_s
+                             << u"heading"_s << false;
+        }
+    }
+
+    void listFocusStaysInTheList()
+    {
+        QFETCH(QByteArray, maker);
+        QFETCH(QStringList, removed);
+        QFETCH(QString, focused);
+        QFETCH(QString, after);
+        QFETCH(bool, busy);
+        Scene scene;
+        QVERIFY(scene.load(focusList(maker)));
+        const auto control = [&](const QString &path) {
+            if (!path.contains(u'.'))
+                return QuickItems::find(scene.root(), path);
+            QQuickItem *row = QuickItems::find(scene.root(), u"row_"_s + path.section(u'.', 0, 0));
+            return row ? QuickItems::find(row, path.section(u'.', 1)) : nullptr;
+        };
+        QVERIFY(control(focused));
+        control(focused)->forceActiveFocus(Qt::TabFocusReason);
+        scene.root()->setProperty("busy", busy);
+        for (const QString &name : removed) {
+            QMetaObject::invokeMethod(scene.root(), "removeRow", Q_ARG(QVariant, name));
+            QVERIFY(scene.settle());
+        }
+        scene.root()->setProperty("busy", false);
+        QCOMPARE(scene.window()->activeFocusItem(), control(after));
+        // Tab goes on from there, within the page.
+        QTest::keyClick(scene.window(), Qt::Key_Tab);
+        QVERIFY(scene.window()->activeFocusItem() != control(after));
     }
 
     // The cursor blinks after input and focus, and then stays lit: a field that keeps the focus

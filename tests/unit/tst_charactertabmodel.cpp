@@ -102,8 +102,10 @@ void addUnreadableCatalogueRows()
     QTest::newRow("cut short") << QByteArray("{\"equipment\":{\"slots\":[{\"id\":\"wea");
     QTest::newRow("slots of the wrong type") << QByteArray(
         R"({"equipment":{"slots":{"id":"weapon"},"rarities":[{"id":"common","name":"Gewöhnlich"}]}})");
-    QTest::newRow("a rarity without name") << QByteArray(
-        R"({"equipment":{"slots":[{"id":"weapon","name":"Waffe"}],"rarities":[{"id":"common","name":7}]}})");
+    QTest::newRow("not an object") << QByteArray(R"(["weapon"])");
+    QTest::newRow("equipment not an object") << QByteArray(R"({"equipment":"weapon"})");
+    QTest::newRow("rarities missing")
+        << QByteArray(R"({"equipment":{"slots":[{"id":"weapon","name":"Waffe"}]}})");
 }
 
 } // namespace
@@ -141,16 +143,28 @@ private Q_SLOTS:
         QVERIFY(f.row(f.tab->slots(), 1).value(u"empty"_s).toBool());
     }
 
+    // The hero panel names no class unless the catalogue knows it; the forge asks for a class
+    // only while the player has none at all.
+    void withoutClass_data()
+    {
+        QTest::addColumn<QJsonValue>("classId");
+        QTest::addColumn<bool>("hasClass");
+        QTest::newRow("not in the catalogue") << QJsonValue(u"gone"_s) << true;
+        QTest::newRow("empty") << QJsonValue(u""_s) << false;
+        QTest::newRow("null") << QJsonValue(QJsonValue::Null) << false;
+    }
+
     void withoutClass()
     {
+        QFETCH(QJsonValue, classId);
         Fixture f;
         Me classless = *f.root->me();
-        classless.classId = QJsonValue(u"gone"_s);
+        classless.classId = classId;
         f.root->replaceMe(classless);
         TaskWaiter::wait(f.tab->loadCharacter());
         QCOMPARE(f.tab->heroHeading(), u"Keine Klasse"_s);
         QCOMPARE(f.tab->mechanic(), QString());
-        QVERIFY(!f.tab->hasClass());
+        QTEST(f.tab->hasClass(), "hasClass");
     }
 
     // The catalogue once per opening: not after actions, again in a new tab.
@@ -205,6 +219,24 @@ private Q_SLOTS:
         QCOMPARE(f.tab->error(), QString());
         QCOMPARE(f.tab->slots()->count(), 2);
         QCOMPARE(f.requestsTo("GET", u"/v1/content/equipment"_s), 2);
+    }
+
+    // Entries that lack a name are shown by their id, like ids that the lists lack.
+    void catalogueEntriesWithoutNameShowTheirId()
+    {
+        Fixture f;
+        f.server.rescript("GET", u"/v1/content/equipment"_s, ScriptedAnswer::json(200, R"({
+            "equipment":{"slots":[{"id":"weapon"},{"id":"head","name":"Kopf"}],
+            "rarities":[{"id":"common","name":7},{"id":"epic","name":"Episch"}]}})"));
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QVERIFY(f.tab->loaded());
+        QCOMPARE(f.tab->error(), QString());
+        QCOMPARE(f.row(f.tab->slots(), 0).value(u"slotName"_s).toString(), u"weapon"_s);
+        QCOMPARE(f.row(f.tab->slots(), 0).value(u"subtitle"_s).toString(), u"common · weapon"_s);
+        QCOMPARE(f.tab->slotFilterOptions().at(1).toMap().value(u"text"_s).toString(), u"weapon"_s);
+        const QVariantList rarities = f.row(f.tab->recipes(), 0).value(u"rarityOptions"_s).toList();
+        QCOMPARE(rarities.at(0).toMap().value(u"text"_s).toString(), u"common"_s);
+        QCOMPARE(rarities.at(1).toMap().value(u"text"_s).toString(), u"Episch"_s);
     }
 
     // Success: the note, both reloads, busy until both are done. A failed reload keeps the

@@ -150,6 +150,8 @@ private Q_SLOTS:
     void shortlyHiddenKeepsTheMinute();
     void healthIsAskedOnceForThePublicPages();
     void publicPagesStayAbsentWithoutHealth();
+    void failedPageLinkShowsNothing_data();
+    void failedPageLinkShowsNothing();
     void logoutEndsOnSetupWithTheServerDown();
     void exportWritesTheAnswerIndented();
     void failedExportShowsWhy_data();
@@ -388,6 +390,27 @@ void TestMainScreenModel::publicPagesStayAbsentWithoutHealth()
     QVERIFY(!f.model->hasPublicPages());
     QCOMPARE(f.model->error(), QString());
     QCOMPARE(f.model->pageLink(u"impressum.html"), QString());
+}
+
+void TestMainScreenModel::failedPageLinkShowsNothing_data()
+{
+    QTest::addColumn<Action>("link");
+    QTest::newRow("privacy") << Action::OpenPrivacy;
+    QTest::newRow("terms") << Action::OpenTerms;
+    QTest::newRow("imprint") << Action::OpenImprint;
+}
+
+// The host could not open the page: the error line keeps what it showed.
+void TestMainScreenModel::failedPageLinkShowsNothing()
+{
+    QFETCH(Action, link);
+    Fixture f;
+    QVERIFY(f.start());
+    f.host.failWith(FakeHostBridge::Operation::OpenAddress, u"Kein Browser gefunden."_s);
+    f.model->perform(link);
+    QTRY_VERIFY(f.host.calls.contains(u"openAddress"_s));
+    QTest::qWait(20);
+    QCOMPARE(f.model->error(), QString());
 }
 
 void TestMainScreenModel::logoutEndsOnSetupWithTheServerDown()

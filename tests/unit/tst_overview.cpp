@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -85,6 +87,15 @@ private Q_SLOTS:
         QTest::newRow("form rounds") << TopWin << u"formText"_s << QVariant(u"Form +15 %"_s);
         QTest::newRow("form half up") << QByteArray(R"({"breakdown":{"formBonus":0.125}})")
                                       << u"formText"_s << QVariant(u"Form +13 %"_s);
+        // Halves of a percent that binary arithmetic puts just below the half (14.499…).
+        for (const auto &[bonus, shown] :
+             {std::pair{"0.145", "15"}, std::pair{"0.285", "29"}, std::pair{"0.565", "57"},
+              std::pair{"1.005", "101"}, std::pair{"0.005", "1"}, std::pair{"0.0049", "0"},
+              std::pair{"0.29", "29"}, std::pair{"0.14499", "14"}}) {
+            QTest::addRow("form %s", bonus)
+                << (QByteArray(R"({"breakdown":{"formBonus":)") + bonus + "}}") << u"formText"_s
+                << QVariant(u"Form +%1 %"_s.arg(QLatin1StringView(shown)));
+        }
         QTest::newRow("form beyond counting") << QByteArray(R"({"breakdown":{"formBonus":1e300}})")
                                               << u"formText"_s << QVariant(u"Form +0 %"_s);
         QTest::newRow("no form at 0") << QByteArray(R"({"breakdown":{"formBonus":0}})")

@@ -196,6 +196,26 @@ private Q_SLOTS:
         QCOMPARE(f.form.previewText(), Generic);
     }
 
+    // Closed while the trade is under way: the trade still ends in a refresh of the balances.
+    void tradeRefreshesAfterTheFormClosed()
+    {
+        Fixture f;
+        f.server.rescript(
+            "POST", u"/v1/me/essences/trade"_s,
+            ScriptedAnswer::json(200, R"({"gave":{"eisen":6},"received":{"wild":3}})"));
+        f.server.rescript("GET", u"/v1/me"_s, ScriptedAnswer::json(200, AfterTrade));
+        auto form = std::make_unique<TradeFormModel>();
+        form->setScreen(&f.screen);
+        form->setSource(u"eisen"_s);
+        form->setTarget(u"wild"_s);
+        form->setAmountText(u"6"_s);
+
+        form->submit();
+        QVERIFY(form->busy());
+        form.reset();
+        QTRY_COMPARE(f.root->me()->essences.value(u"eisen"_s), 4);
+    }
+
     void refusedTradeKeepsEverything()
     {
         Fixture f;

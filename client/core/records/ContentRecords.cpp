@@ -61,24 +61,29 @@ QString EquipmentCatalog::nameOf(const QList<NamedId> &list, const QString &id)
 {
     const auto it = std::find_if(list.cbegin(), list.cend(),
                                  [&id](const NamedId &entry) { return entry.id == id; });
-    return it == list.cend() ? id : it->name;
+    return it == list.cend() ? id : it->label();
 }
 
-bool EquipmentCatalog::isComplete() const
+namespace {
+
+// The entries of `node` that name an id; nothing could refer to the others.
+QList<NamedId> readNamed(const JsonNode &node)
 {
-    const auto named = [](const QList<NamedId> &list) {
-        return !list.isEmpty() && std::all_of(list.cbegin(), list.cend(), [](const NamedId &entry) {
-            return !entry.id.isEmpty() && !entry.name.isEmpty();
-        });
-    };
-    return named(slots) && named(rarities);
+    QList<NamedId> entries = readList<NamedId>(node);
+    entries.removeIf([](const NamedId &entry) { return entry.id.isEmpty(); });
+    return entries;
 }
+
+} // namespace
 
 EquipmentCatalog EquipmentCatalog::fromJson(const JsonNode &node)
 {
     const JsonNode equipment = node[u"equipment"_s];
+    const JsonNode slots = equipment[u"slots"_s];
+    const JsonNode rarities = equipment[u"rarities"_s];
     return {
-        .slots = readList<SlotDef>(equipment[u"slots"_s]),
-        .rarities = readList<RarityDef>(equipment[u"rarities"_s]),
+        .slots = readNamed(slots),
+        .rarities = readNamed(rarities),
+        .readable = slots.value().isArray() && rarities.value().isArray(),
     };
 }

@@ -51,6 +51,8 @@ struct NamedId {
     QString id;
     QString name;
 
+    // The name; the id when the entry came without one.
+    QString label() const { return name.isEmpty() ? id : name; }
     static NamedId fromJson(const JsonNode &node);
 };
 using SlotDef = NamedId;
@@ -59,10 +61,12 @@ using RarityDef = NamedId;
 struct EquipmentCatalog {
     QList<SlotDef> slots;
     QList<RarityDef> rarities;
+    // The answer held `equipment` with both lists. One whose body could not be read arrives
+    // as an empty object and has neither; entries without id are left out, and entries
+    // without name show their id.
+    bool readable = false;
 
     // The display name of a slot or rarity id; the id itself when the list lacks it.
     static QString nameOf(const QList<NamedId> &list, const QString &id);
-    // Slots and rarities, each with its id and name (see ClassCatalog::isComplete()).
-    bool isComplete() const;
     static EquipmentCatalog fromJson(const JsonNode &node);
 };
