@@ -75,6 +75,7 @@ ColumnLayout {
                 active: tab.model.tradeOpen
                 visible: active
                 sourceComponent: TradeForm {
+                    objectName: "tradeForm"
                     screen: tab.model
                 }
             }
