@@ -80,6 +80,7 @@ ColumnLayout {
                 active: tab.model.tradeOpen
                 visible: active
                 sourceComponent: TradeForm {
+                    objectName: "tradeForm"
                     screen: tab.model
                 }
             }

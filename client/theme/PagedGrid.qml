@@ -68,6 +68,9 @@ Item {
         cellWidth: width / holder.columns
         cellHeight: holder.cellHeight + holder.spacing
         interactive: false
+        // No current card: the view would hand its current card the keyboard focus whenever
+        // that card changes, taking it from the control in a card that holds it.
+        currentIndex: -1
         // The page scrolls, not this view; it follows in place().
         onOriginYChanged: holder.place()
         onHeightChanged: holder.place()

@@ -487,6 +487,15 @@ const QList<Scenario> &scenarios()
              trade->setTarget(u"arkan"_s);
              trade->setAmountText(u"10"_s);
          }},
+        {u"main-trade-form"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerMain(Grants); },
+         [](QQuickWindow *window) {
+             window->findChild<MainScreenModel *>()->setTradeOpen(true);
+             QTest::qWait(100);
+             // A source and no target yet: the form is not valid.
+             window->findChild<TradeFormModel *>()->setSource(u"taktik"_s);
+         },
+         [](QQuickWindow *window) { scrollMainTo(window, u"tradeForm"_s); }},
         {u"main-error"_s, AppRoot::Screen::Main,
          [](Stage &stage) {
              stage.answerMain(Grants);
@@ -550,6 +559,13 @@ const QList<Scenario> &scenarios()
              openGuild(window);
              window->findChild<GuildTabModel *>()->openSettings();
          }},
+        {u"guild-treasury"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerGuild(guildSeenAs("leader")); },
+         [](QQuickWindow *window) {
+             openGuild(window);
+             window->findChild<GuildTabModel *>()->chooseDonation(0);
+         },
+         [](QQuickWindow *window) { scrollMainTo(window, u"treasuryPanel"_s); }},
         {u"guild-officer"_s, AppRoot::Screen::Main,
          [](Stage &stage) { stage.answerGuild(guildSeenAs("officer")); }, openGuild,
          [](QQuickWindow *window) { scrollMainTo(window, u"membersPanel"_s); }},

@@ -254,18 +254,19 @@ Item {
 })qml";
 }
 
-// A list of four rows with two buttons each ("first", "second"), made by a Repeater or a
-// GridView, whose keyboard focus stays in it; `busy` disables every button.
+// A list of four rows with two buttons each ("first", "second"), made by a Repeater or the
+// theme's PagedGrid, whose keyboard focus stays in it; `busy` disables every button.
 QByteArray focusList(const QByteArray &maker)
 {
-    const QByteArray rows = maker == "GridView"
-        ? R"(GridView { id: rows; width: 400; height: 200; cellWidth: 400; cellHeight: 40
-                        model: entries; ListFocus.heading: heading; delegate: row })"
-        : R"(Repeater { id: rows; model: entries; ListFocus.heading: heading; delegate: row })";
+    const QByteArray rows = maker == "PagedGrid"
+        ? R"(PagedGrid { width: 400; page: page; model: entries; heading: heading
+                         minColumnWidth: 400; minCellHeight: 40; delegate: row })"
+        : R"(Repeater { model: entries; ListFocus.heading: heading; delegate: row })";
     return R"qml(
-Column {
-    id: list
-    width: 400
+Flickable {
+    id: page
+    width: 400; height: 400
+    contentHeight: list.height
     property bool busy: false
     function removeRow(name) {
         for (let i = 0; i < entries.count; ++i) {
@@ -287,14 +288,18 @@ Column {
         Row {
             required property string name
             objectName: "row_" + name
-            GameButton { objectName: "first"; text: "Eins"; enabled: !list.busy }
-            GameButton { objectName: "second"; text: "Zwei " + parent.name; enabled: !list.busy }
+            GameButton { objectName: "first"; text: "Eins"; enabled: !page.busy }
+            GameButton { objectName: "second"; text: "Zwei " + parent.name; enabled: !page.busy }
         }
     }
-    SectionTitle { id: heading; objectName: "heading"; text: "Liste" }
-    )qml"
+    Column {
+        id: list
+        width: 400
+        SectionTitle { id: heading; objectName: "heading"; text: "Liste" }
+        )qml"
         + rows + R"qml(
-    GameButton { objectName: "after"; text: "Danach" }
+        GameButton { objectName: "after"; text: "Danach" }
+    }
 })qml";
 }
 
@@ -1121,12 +1126,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focused"); // "row.button" before
         QTest::addColumn<QString>("after"); // "row.button", or "heading"
         QTest::addColumn<bool>("busy");
-        for (const QByteArray maker : {QByteArray("Repeater"), QByteArray("GridView")}) {
+        for (const QByteArray maker : {QByteArray("Repeater"), QByteArray("PagedGrid")}) {
             const auto row = [&](const char *name) -> QTestData & {
                 return QTest::addRow("%s: %s", maker.constData(), name) << maker;
             };
             row("middle row") << QStringList{u"b"_s} << u"b.second"_s << u"c.second"_s << false;
             row("first button") << QStringList{u"b"_s} << u"b.first"_s << u"c.first"_s << false;
+            row("first row") << QStringList{u"a"_s} << u"a.second"_s << u"b.second"_s << false;
             row("last row") << QStringList{u"d"_s} << u"d.second"_s << u"c.second"_s << false;
             row("while busy") << QStringList{u"b"_s} << u"b.second"_s << u"c.second"_s << true;
             row("another row") << QStringList{u"c"_s} << u"b.second"_s << u"b.second"_s << false;
