@@ -682,8 +682,8 @@ private Q_SLOTS:
     void selectListOpensAndChoosesByPress()
     {
         Scene scene;
-        QVERIFY(scene.load(essenceSelect()));
-        QQuickItem *select = scene.root();
+        QVERIFY(scene.load(essenceSelect(u"eisen"_s)));
+        QQuickItem *select = scene.item(u"select"_s);
         auto *popup = select->property("popup").value<QObject *>();
         const auto open = [&] { return popup->property("visible").toBool(); };
         QAccessibleActionInterface *actions = accessibleOf(select)->actionInterface();
@@ -713,9 +713,10 @@ private Q_SLOTS:
         pressEntry(1);
         QCOMPARE(select->property("currentIndex").toInt(), 0);
         QVERIFY(open());
-        pressEntry(2);
-        QCOMPARE(select->property("currentIndex").toInt(), 2);
-        QCOMPARE(select->property("activations").toInt(), 1);
+        pressEntry(3);
+        QCOMPARE(scene.root()->property("chosen").toString(), u"wild"_s);
+        QCOMPARE(select->property("currentIndex").toInt(), 3);
+        QCOMPARE(scene.root()->property("picks").toInt(), 1);
         QTRY_VERIFY(!open());
 
         select->setEnabled(false);
@@ -1126,7 +1127,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focused"); // "row.button" before
         QTest::addColumn<QString>("after"); // "row.button", or "heading"
         QTest::addColumn<bool>("busy");
-        for (const QByteArray maker : {QByteArray("Repeater"), QByteArray("PagedGrid")}) {
+        for (const QByteArray &maker : {QByteArray("Repeater"), QByteArray("PagedGrid")}) {
             const auto row = [&](const char *name) -> QTestData & {
                 return QTest::addRow("%s: %s", maker.constData(), name) << maker;
             };
