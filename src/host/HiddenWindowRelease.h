@@ -34,7 +34,8 @@ private:
     void followVisibility();
     void release();
 
-    QPointer<QQuickWindow> m_window;
+    // Only its visibility is read: the last change comes while the window is being destroyed.
+    QPointer<QWindow> m_window;
     QQmlEngine &m_engine;
     QTimer m_delay;
 };
