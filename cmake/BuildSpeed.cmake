@@ -25,6 +25,11 @@ endif()
 # Nearly every file of a QML module, and every file that qmlcachegen writes, starts with the
 # same Qt headers; parsing them is most of its compile time.
 option(VANTOREL_PRECOMPILE_HEADERS "Precompile the common Qt headers" ON)
+# clang stamps a precompiled header with its sources' times, which differ in every clone, so
+# the compiler cache could not reuse the objects built with it.
+if(VANTOREL_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_compile_options("SHELL:-Xclang -fno-pch-timestamp")
+endif()
 function(vantorel_precompile_headers target)
     if(VANTOREL_PRECOMPILE_HEADERS)
         target_precompile_headers(${target} PRIVATE
