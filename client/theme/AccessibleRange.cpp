@@ -43,7 +43,13 @@ QVariant minimum(const QQuickItem *item)
 
 QVariant maximum(const QQuickItem *item)
 {
-    return finite(item, "to");
+    // A field whose upper bound fell below its lower one (the trade's amount before a sort is
+    // chosen) can take only its lower bound; announced as "2 in 2..0" it would make no sense.
+    const QVariant to = finite(item, "to");
+    const QVariant from = finite(item, "from");
+    if (to.isValid() && from.isValid() && to.toDouble() < from.toDouble())
+        return from;
+    return to;
 }
 
 QVariant step(const QQuickItem *item)

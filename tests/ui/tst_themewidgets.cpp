@@ -761,6 +761,13 @@ private Q_SLOTS:
         value->setCurrentValue(40);
         QCOMPARE(field->property("text").toString(), u"12"_s);
 
+        // An upper bound below the lower one leaves the lower bound as the only value.
+        field->setProperty("to", 0);
+        QCOMPARE(value->maximumValue(), QVariant(2.0));
+        value->setCurrentValue(9);
+        QCOMPARE(field->property("text").toString(), u"2"_s);
+        field->setProperty("to", 12);
+
         // No number, no value; no bound, none either.
         field->setProperty("text", QString());
         QVERIFY(!value->currentValue().isValid());
