@@ -3,6 +3,7 @@
 #include "ApiError.h"
 #include "CredentialMessages.h"
 #include "FailureText.h"
+#include "PropertyUpdate.h"
 #include "SessionLoad.h"
 #include "StartupTrace.h"
 
@@ -182,10 +183,7 @@ void AppRoot::replaceMe(Me me)
 
 void AppRoot::setWindowVisible(bool visible)
 {
-    if (m_windowVisible == visible)
-        return;
-    m_windowVisible = visible;
-    Q_EMIT windowVisibleChanged();
+    updateProperty(this, m_windowVisible, visible, &AppRoot::windowVisibleChanged);
 }
 
 void AppRoot::setScreen(Screen screen)
@@ -201,18 +199,12 @@ void AppRoot::setScreen(Screen screen)
 
 void AppRoot::setServerUrl(const QString &serverUrl)
 {
-    if (m_serverUrl == serverUrl)
-        return;
-    m_serverUrl = serverUrl;
-    Q_EMIT serverUrlChanged();
+    updateProperty(this, m_serverUrl, serverUrl, &AppRoot::serverUrlChanged);
 }
 
 void AppRoot::setError(const QString &error)
 {
-    if (m_error != error) {
-        m_error = error;
-        Q_EMIT errorChanged();
-    }
+    updateProperty(this, m_error, error, &AppRoot::errorChanged);
     if (!error.isEmpty())
         Q_EMIT setupMessage(error);
 }

@@ -10,6 +10,7 @@
 #include "HostBridge.h"
 #include "Overview.h"
 #include "PeriodicReload.h"
+#include "PropertyUpdate.h"
 #include "ShortcutNames.h"
 
 #include <QVariantMap>
@@ -120,10 +121,8 @@ QCoro::Task<> MainScreenModel::askHealth()
     const ApiClient api = *m_root->api();
     try {
         const HealthInfo health = co_await api.health();
-        if (self && m_publicUrl != health.publicUrl) {
-            m_publicUrl = health.publicUrl;
-            Q_EMIT publicUrlChanged();
-        }
+        if (self)
+            updateProperty(this, m_publicUrl, health.publicUrl, &MainScreenModel::publicUrlChanged);
     } catch (...) {
         // Without an answer the footer simply offers no page links.
     }
@@ -362,18 +361,13 @@ void MainScreenModel::selectTab(const QString &tab)
 {
     const bool known = std::any_of(std::begin(Tabs), std::end(Tabs),
                                    [&](const TabDef &def) { return def.id == tab; });
-    if (!known || m_currentTab == tab)
-        return;
-    m_currentTab = tab;
-    Q_EMIT currentTabChanged();
+    if (known)
+        updateProperty(this, m_currentTab, tab, &MainScreenModel::currentTabChanged);
 }
 
 void MainScreenModel::setTradeOpen(bool open)
 {
-    if (m_tradeOpen == open)
-        return;
-    m_tradeOpen = open;
-    Q_EMIT tradeOpenChanged();
+    updateProperty(this, m_tradeOpen, open, &MainScreenModel::tradeOpenChanged);
 }
 
 QString MainScreenModel::tradeToggleLabel() const
@@ -461,32 +455,20 @@ void MainScreenModel::showGrants(QList<Grant> grants)
 
 void MainScreenModel::setSyncing(bool syncing)
 {
-    if (m_syncing == syncing)
-        return;
-    m_syncing = syncing;
-    Q_EMIT syncingChanged();
+    updateProperty(this, m_syncing, syncing, &MainScreenModel::syncingChanged);
 }
 
 void MainScreenModel::setClaiming(bool claiming)
 {
-    if (m_claiming == claiming)
-        return;
-    m_claiming = claiming;
-    Q_EMIT claimingChanged();
+    updateProperty(this, m_claiming, claiming, &MainScreenModel::claimingChanged);
 }
 
 void MainScreenModel::setNote(const QString &note)
 {
-    if (m_note == note)
-        return;
-    m_note = note;
-    Q_EMIT noteChanged();
+    updateProperty(this, m_note, note, &MainScreenModel::noteChanged);
 }
 
 void MainScreenModel::setError(const QString &error)
 {
-    if (m_error == error)
-        return;
-    m_error = error;
-    Q_EMIT errorChanged();
+    updateProperty(this, m_error, error, &MainScreenModel::errorChanged);
 }

@@ -1,6 +1,7 @@
 #include "MainTabModel.h"
 
 #include "FailureText.h"
+#include "PropertyUpdate.h"
 
 #include <optional>
 
@@ -66,24 +67,15 @@ QCoro::Task<> MainTabModel::runStep(Action action, Continuation succeeded)
 
 void MainTabModel::setBusy(bool busy)
 {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
+    updateProperty(this, m_busy, busy, &MainTabModel::busyChanged);
 }
 
 void MainTabModel::setError(const QString &error)
 {
-    if (m_error == error)
-        return;
-    m_error = error;
-    Q_EMIT errorChanged();
+    updateProperty(this, m_error, error, &MainTabModel::errorChanged);
 }
 
 void MainTabModel::setNote(const QString &note)
 {
-    if (m_note == note)
-        return;
-    m_note = note;
-    Q_EMIT noteChanged();
+    updateProperty(this, m_note, note, &MainTabModel::noteChanged);
 }

@@ -2,6 +2,7 @@
 
 #include "Detached.h"
 #include "FailureText.h"
+#include "PropertyUpdate.h"
 
 #include <QVariantMap>
 
@@ -39,26 +40,17 @@ void TradeFormModel::setScreen(MainScreenModel *screen)
 
 void TradeFormModel::setSource(const QString &source)
 {
-    if (m_source == source)
-        return;
-    m_source = source;
-    Q_EMIT optionsChanged();
+    updateProperty(this, m_source, source, &TradeFormModel::optionsChanged);
 }
 
 void TradeFormModel::setTarget(const QString &target)
 {
-    if (m_target == target)
-        return;
-    m_target = target;
-    Q_EMIT formChanged();
+    updateProperty(this, m_target, target, &TradeFormModel::formChanged);
 }
 
 void TradeFormModel::setAmountText(const QString &text)
 {
-    if (m_amountText == text)
-        return;
-    m_amountText = text;
-    Q_EMIT formChanged();
+    updateProperty(this, m_amountText, text, &TradeFormModel::formChanged);
 }
 
 const QList<EssenceKind> &TradeFormModel::essences() const
@@ -197,16 +189,10 @@ QCoro::Task<> TradeFormModel::trade()
 
 void TradeFormModel::setBusy(bool busy)
 {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
+    updateProperty(this, m_busy, busy, &TradeFormModel::busyChanged);
 }
 
 void TradeFormModel::setMessage(const QString &message)
 {
-    if (m_message == message)
-        return;
-    m_message = message;
-    Q_EMIT messageChanged();
+    updateProperty(this, m_message, message, &TradeFormModel::messageChanged);
 }

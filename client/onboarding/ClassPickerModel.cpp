@@ -4,6 +4,7 @@
 
 #include "DisplayVocabulary.h"
 #include "FailureText.h"
+#include "PropertyUpdate.h"
 
 #include <QVariantMap>
 
@@ -24,10 +25,7 @@ ClassPickerCard::ClassPickerCard(QJsonValue classId, QString name, QString posit
 
 void ClassPickerCard::setSelected(bool selected)
 {
-    if (m_selected == selected)
-        return;
-    m_selected = selected;
-    Q_EMIT selectedChanged();
+    updateProperty(this, m_selected, selected, &ClassPickerCard::selectedChanged);
 }
 
 ClassPickerModel::ClassPickerModel(QObject *parent)
@@ -48,10 +46,7 @@ void ClassPickerModel::setRoot(AppRoot *root)
             rebuild();
             updateCanConfirm();
         });
-        if (const QString note = m_root->takeNote(); note != m_note) {
-            m_note = note;
-            Q_EMIT noteChanged();
-        }
+        updateProperty(this, m_note, m_root->takeNote(), &ClassPickerModel::noteChanged);
     }
     const bool hasClass = m_root && m_root->me() && m_root->me()->hasClass();
     setSelectedClassId(hasClass ? m_root->me()->classId : QJsonValue(QJsonValue::Null));
@@ -189,26 +184,17 @@ void ClassPickerModel::setSelectedClassId(const QJsonValue &classId)
 
 void ClassPickerModel::setBusy(bool busy)
 {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
-    updateCanConfirm();
+    if (updateProperty(this, m_busy, busy, &ClassPickerModel::busyChanged))
+        updateCanConfirm();
 }
 
 void ClassPickerModel::setError(const QString &error)
 {
-    if (m_error == error)
-        return;
-    m_error = error;
-    Q_EMIT errorChanged();
+    updateProperty(this, m_error, error, &ClassPickerModel::errorChanged);
 }
 
 void ClassPickerModel::updateCanConfirm()
 {
     const bool can = m_root && m_root->hasSession() && hasSelection() && !m_busy;
-    if (m_canConfirm == can)
-        return;
-    m_canConfirm = can;
-    Q_EMIT canConfirmChanged();
+    updateProperty(this, m_canConfirm, can, &ClassPickerModel::canConfirmChanged);
 }

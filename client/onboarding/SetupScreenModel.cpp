@@ -6,6 +6,7 @@
 #include "Detached.h"
 #include "ExternalLinks.h"
 #include "FailureText.h"
+#include "PropertyUpdate.h"
 #include "ServerUrl.h"
 
 using namespace Qt::StringLiterals;
@@ -66,34 +67,22 @@ void SetupScreenModel::setRoot(AppRoot *root)
 
 void SetupScreenModel::setAddressText(const QString &text)
 {
-    if (m_addressText == text)
-        return;
-    m_addressText = text;
-    Q_EMIT addressTextChanged();
+    updateProperty(this, m_addressText, text, &SetupScreenModel::addressTextChanged);
 }
 
 void SetupScreenModel::setConsent(bool consent)
 {
-    if (m_consent == consent)
-        return;
-    m_consent = consent;
-    Q_EMIT consentChanged();
+    updateProperty(this, m_consent, consent, &SetupScreenModel::consentChanged);
 }
 
 void SetupScreenModel::setRiotIdText(const QString &text)
 {
-    if (m_riotIdText == text)
-        return;
-    m_riotIdText = text;
-    Q_EMIT riotIdTextChanged();
+    updateProperty(this, m_riotIdText, text, &SetupScreenModel::riotIdTextChanged);
 }
 
 void SetupScreenModel::setDisplayNameText(const QString &text)
 {
-    if (m_displayNameText == text)
-        return;
-    m_displayNameText = text;
-    Q_EMIT displayNameTextChanged();
+    updateProperty(this, m_displayNameText, text, &SetupScreenModel::displayNameTextChanged);
 }
 
 QString SetupScreenModel::linkMode() const
@@ -379,24 +368,15 @@ QCoro::Task<> SetupScreenModel::openPage(QString page)
 
 void SetupScreenModel::setStep(Step step)
 {
-    if (m_step == step)
-        return;
-    m_step = step;
-    Q_EMIT stepChanged();
+    updateProperty(this, m_step, step, &SetupScreenModel::stepChanged);
 }
 
 void SetupScreenModel::setBusy(bool busy)
 {
-    if (m_busy == busy)
-        return;
-    m_busy = busy;
-    Q_EMIT busyChanged();
+    updateProperty(this, m_busy, busy, &SetupScreenModel::busyChanged);
 }
 
 void SetupScreenModel::setMessage(const QString &message)
 {
-    if (m_message == message)
-        return;
-    m_message = message;
-    Q_EMIT messageChanged();
+    updateProperty(this, m_message, message, &SetupScreenModel::messageChanged);
 }

@@ -5,6 +5,7 @@
 #include "DisplayVocabulary.h"
 #include "FailureText.h"
 #include "PeriodicReload.h"
+#include "PropertyUpdate.h"
 
 #include <QJsonObject>
 #include <QVariantMap>
@@ -61,11 +62,7 @@ FriendsTabModel::FriendsTabModel(QObject *parent)
 
 void FriendsTabModel::setInput(const QString &input)
 {
-    const QString text = input.left(MaxInputLength);
-    if (m_input == text)
-        return;
-    m_input = text;
-    Q_EMIT inputChanged();
+    updateProperty(this, m_input, input.left(MaxInputLength), &FriendsTabModel::inputChanged);
 }
 
 bool FriendsTabModel::canSend() const

@@ -5,6 +5,7 @@
 #include "Records.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtQmlIntegration>
 #include <QVariantList>
 
@@ -18,7 +19,7 @@
 // The tab "Gilde". Without a guild it is the browser (invitations, search, founding); with one
 // it is the panel (header and settings, treasury and donating, invitations and join requests,
 // members with their rank actions, ledger). Both faces share one load, one periodic reload and
-// one runAction().
+// one runAction(); each face's half of the class lives in a file of its own.
 class GuildTabModel : public MainTabModel
 {
     Q_OBJECT
@@ -74,13 +75,27 @@ public:
 
     explicit GuildTabModel(QObject *parent = nullptr);
 
-    // Frame.
+    // --- Frame (GuildTabModel.cpp) ---------------------------------------------------------
+
     bool loaded() const { return m_loaded; }
     bool hasGuild() const { return m_guild.has_value(); }
     QVariantList joinPolicyOptions() const;
     const std::optional<Guild> &guild() const { return m_guild; }
 
-    // Browser.
+    // The player's guild first, kept as soon as it arrives; only without a guild then the
+    // invitations and the search results together. Marks the tab loaded and clears the error
+    // only when all of it arrived. Never throws.
+    QCoro::Task<> loadGuild();
+    // Busy; the action; on success the note (a fixed text, or made from the answer), the
+    // reload and, when asked, the main screen's refresh of the balances; on failure the
+    // message and no reload. Busy clears last. Does nothing while busy.
+    using Success = std::variant<QString, std::function<QString(const JsonNode &)>>;
+    QCoro::Task<> runAction(Action action, Success success, bool refreshEssences = false);
+    // "Suchen": replaces the results on success; silent and without busy otherwise.
+    QCoro::Task<> searchGuilds();
+
+    // --- Browser (GuildTabBrowser.cpp) -----------------------------------------------------
+
     RecordListModel *invites() { return &m_invites; }
     const QString &searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
@@ -94,7 +109,15 @@ public:
     void setFoundPolicy(const QString &policy);
     bool canFound() const;
 
-    // Panel.
+    // Keys are the row keys of invites and results.
+    Q_INVOKABLE void search();
+    Q_INVOKABLE void joinInvite(const QString &key);
+    Q_INVOKABLE void declineInvite(const QString &key);
+    Q_INVOKABLE void joinResult(const QString &key);
+    Q_INVOKABLE void found();
+
+    // --- Panel (GuildTabPanel.cpp) ---------------------------------------------------------
+
     QString guildName() const;
     QString descriptionText() const;
     QString standingText() const;
@@ -123,13 +146,7 @@ public:
     RecordListModel *ledger() { return &m_ledger; }
     bool ledgerEmpty() const { return !m_guild || m_guild->ledger.isEmpty(); }
 
-    // Browser actions; keys are the row keys of invites and results.
-    Q_INVOKABLE void search();
-    Q_INVOKABLE void joinInvite(const QString &key);
-    Q_INVOKABLE void declineInvite(const QString &key);
-    Q_INVOKABLE void joinResult(const QString &key);
-    Q_INVOKABLE void found();
-    // Panel actions; keys are the row keys of joinRequests and members.
+    // Keys are the row keys of joinRequests and members.
     Q_INVOKABLE void openSettings();
     Q_INVOKABLE void cancelSettings();
     Q_INVOKABLE void saveSettings();
@@ -143,18 +160,6 @@ public:
     Q_INVOKABLE void changeRank(const QString &memberKey);
     Q_INVOKABLE void makeLeader(const QString &memberKey);
     Q_INVOKABLE void kick(const QString &memberKey);
-
-    // The player's guild first, kept as soon as it arrives; only without a guild then the
-    // invitations and the search results together. Marks the tab loaded and clears the error
-    // only when all of it arrived. Never throws.
-    QCoro::Task<> loadGuild();
-    // Busy; the action; on success the note (a fixed text, or made from the answer), the
-    // reload and, when asked, the main screen's refresh of the balances; on failure the
-    // message and no reload. Busy clears last. Does nothing while busy.
-    using Success = std::variant<QString, std::function<QString(const JsonNode &)>>;
-    QCoro::Task<> runAction(Action action, Success success, bool refreshEssences = false);
-    // "Suchen": replaces the results on success; silent and without busy otherwise.
-    QCoro::Task<> searchGuilds();
 
 Q_SIGNALS:
     void loadedChanged();
@@ -182,25 +187,34 @@ protected:
     bool dismiss() override;
 
 private:
+    // Frame: the state both faces read, and the lookups behind the row keys.
+    // The sum of the shown names, e.g. "Offene Einladungen: Ayla, Bren"; empty without names.
+    static QString nameLine(const QString &lead, const QStringList &names);
     const EssenceAmounts &balances() const;
     const QList<EssenceKind> &essences() const;
     const GuildInvite *findInvite(const QString &key) const;
     const GuildSummary *findResult(const QString &key) const;
     const GuildJoinRequest *findRequest(const QString &key) const;
     const GuildMember *findMember(const QString &key) const;
-    void join(const QJsonValue &guildId, const QString &name);
     void setGuild(std::optional<Guild> guild);
-    void setInvitations(GuildInvitesOverview invitations);
-    void setResults(QList<GuildSummary> results);
-    void rebuildResults();
-    // The rows that read the player record (balances, own member row) as well as the guild.
-    void rebuildGuildRows();
     void setLoaded();
     void setEditing(bool editing);
 
-    bool m_loaded = false;
+    // Browser.
+    void join(const QJsonValue &guildId, const QString &name);
+    void setInvitations(GuildInvitesOverview invitations);
+    void setResults(QList<GuildSummary> results);
+    void rebuildResults();
 
+    // Panel: the rows that read the player record (balances, own member row) as well as the
+    // guild.
+    void rebuildGuildRows();
+
+    // Frame.
+    bool m_loaded = false;
     std::optional<Guild> m_guild;
+
+    // Browser.
     GuildInvitesOverview m_invitations;
     QList<GuildSummary> m_resultList;
     QString m_searchText;
@@ -208,6 +222,7 @@ private:
     QString m_foundDescription;
     QString m_foundPolicy = QStringLiteral("request");
 
+    // Panel.
     bool m_editing = false;
     QString m_editDescription;
     QString m_editPolicy = QStringLiteral("request");
@@ -215,6 +230,7 @@ private:
     int m_donationAmount = 10;
     QString m_inviteText;
 
+    // The rows: the browser's two, then the panel's four.
     RecordListModel m_invites;
     RecordListModel m_results;
     RecordListModel m_treasury;

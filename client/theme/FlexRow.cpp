@@ -1,5 +1,7 @@
 #include "FlexRow.h"
 
+#include "PropertyUpdate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -11,20 +13,14 @@ FlexRow::FlexRow(QQuickItem *parent)
 
 void FlexRow::setSpacing(qreal spacing)
 {
-    if (m_spacing == spacing)
-        return;
-    m_spacing = spacing;
-    polish();
-    Q_EMIT spacingChanged();
+    if (updateProperty(this, m_spacing, spacing, &FlexRow::spacingChanged))
+        polish();
 }
 
 void FlexRow::setJustify(Justify justify)
 {
-    if (m_justify == justify)
-        return;
-    m_justify = justify;
-    polish();
-    Q_EMIT justifyChanged();
+    if (updateProperty(this, m_justify, justify, &FlexRow::justifyChanged))
+        polish();
 }
 
 FlexRowAttached *FlexRow::qmlAttachedProperties(QObject *object)
@@ -113,18 +109,12 @@ FlexRowAttached::FlexRowAttached(QObject *object)
 
 void FlexRowAttached::setGrow(qreal grow)
 {
-    if (m_grow == grow)
-        return;
-    m_grow = grow;
-    ChildLayout::relayoutParentOf(m_item);
-    Q_EMIT growChanged();
+    if (updateProperty(this, m_grow, grow, &FlexRowAttached::growChanged))
+        ChildLayout::relayoutParentOf(m_item);
 }
 
 void FlexRowAttached::setBasis(qreal basis)
 {
-    if (m_basis == basis)
-        return;
-    m_basis = basis;
-    ChildLayout::relayoutParentOf(m_item);
-    Q_EMIT basisChanged();
+    if (updateProperty(this, m_basis, basis, &FlexRowAttached::basisChanged))
+        ChildLayout::relayoutParentOf(m_item);
 }

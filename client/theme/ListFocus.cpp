@@ -1,5 +1,7 @@
 #include "ListFocus.h"
 
+#include "PropertyUpdate.h"
+
 #include <QMetaProperty>
 #include <QQuickWindow>
 
@@ -67,10 +69,7 @@ ListFocus::ListFocus(QObject *rows)
 
 void ListFocus::setHeading(QQuickItem *heading)
 {
-    if (m_heading == heading)
-        return;
-    m_heading = heading;
-    Q_EMIT headingChanged();
+    updateProperty(this, m_heading, heading, &ListFocus::headingChanged);
 }
 
 void ListFocus::watchModel()

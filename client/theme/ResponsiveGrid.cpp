@@ -1,5 +1,7 @@
 #include "ResponsiveGrid.h"
 
+#include "PropertyUpdate.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,38 +12,26 @@ ResponsiveGrid::ResponsiveGrid(QQuickItem *parent)
 
 void ResponsiveGrid::setMinColumnWidth(qreal width)
 {
-    if (m_minColumnWidth == width)
-        return;
-    m_minColumnWidth = width;
-    polish();
-    Q_EMIT minColumnWidthChanged();
+    if (updateProperty(this, m_minColumnWidth, width, &ResponsiveGrid::minColumnWidthChanged))
+        polish();
 }
 
 void ResponsiveGrid::setColumnSpacing(qreal spacing)
 {
-    if (m_columnSpacing == spacing)
-        return;
-    m_columnSpacing = spacing;
-    polish();
-    Q_EMIT columnSpacingChanged();
+    if (updateProperty(this, m_columnSpacing, spacing, &ResponsiveGrid::columnSpacingChanged))
+        polish();
 }
 
 void ResponsiveGrid::setRowSpacing(qreal spacing)
 {
-    if (m_rowSpacing == spacing)
-        return;
-    m_rowSpacing = spacing;
-    polish();
-    Q_EMIT rowSpacingChanged();
+    if (updateProperty(this, m_rowSpacing, spacing, &ResponsiveGrid::rowSpacingChanged))
+        polish();
 }
 
 void ResponsiveGrid::setAlignment(Alignment alignment)
 {
-    if (m_alignment == alignment)
-        return;
-    m_alignment = alignment;
-    polish();
-    Q_EMIT alignmentChanged();
+    if (updateProperty(this, m_alignment, alignment, &ResponsiveGrid::alignmentChanged))
+        polish();
 }
 
 int ResponsiveGrid::columnsFor(qreal width, qreal minColumnWidth, qreal spacing)
@@ -71,10 +61,7 @@ void ResponsiveGrid::arrange(const QList<QQuickItem *> &items)
     setImplicitWidth(std::max<qreal>(m_minColumnWidth, 0));
     const qreal available = std::max<qreal>(width(), 0);
     const int columns = columnsFor(available, m_minColumnWidth, m_columnSpacing);
-    if (columns != m_columns) {
-        m_columns = columns;
-        Q_EMIT columnsChanged();
-    }
+    updateProperty(this, m_columns, columns, &ResponsiveGrid::columnsChanged);
     const qreal pitch = (available + m_columnSpacing) / columns;
     // Edges on whole pixels; a column's width absorbs the rounding.
     const auto left = [&](int column) { return std::round(column * pitch); };
@@ -122,9 +109,6 @@ ResponsiveGridAttached::ResponsiveGridAttached(QObject *object)
 
 void ResponsiveGridAttached::setFullRow(bool fullRow)
 {
-    if (m_fullRow == fullRow)
-        return;
-    m_fullRow = fullRow;
-    ChildLayout::relayoutParentOf(m_item);
-    Q_EMIT fullRowChanged();
+    if (updateProperty(this, m_fullRow, fullRow, &ResponsiveGridAttached::fullRowChanged))
+        ChildLayout::relayoutParentOf(m_item);
 }
