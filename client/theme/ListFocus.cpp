@@ -93,6 +93,10 @@ void ListFocus::rowsAboutToBeRemoved(const QModelIndex &parent, int first, int l
     QQuickItem *focused = focusedItem();
     if (parent.isValid() || !focused)
         return;
+    // An item view numbers its rows only when it lays out; after a removal that it has not
+    // laid out yet, it would not find the rows by their new index.
+    if (auto *view = qobject_cast<QQuickItem *>(m_rows.data()))
+        view->ensurePolished();
     for (int index = first; index <= last; ++index) {
         QQuickItem *row = rowAt(index);
         if (!row || (row != focused && !row->isAncestorOf(focused)))

@@ -1126,7 +1126,8 @@ private Q_SLOTS:
 
     // An action that removes the focused row leaves the focus in the list: on the same button
     // of the next row, of the previous one after the last, on the heading when none is left.
-    // Disabled buttons (a busy view) take it when they are enabled again.
+    // Disabled buttons (a busy view) take it when they are enabled again. A view that has not
+    // laid out the previous removal yet still finds the focused row.
     void listFocusStaysInTheList_data()
     {
         QTest::addColumn<QByteArray>("maker");
@@ -1134,18 +1135,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("focused"); // "row.button" before
         QTest::addColumn<QString>("after"); // "row.button", or "heading"
         QTest::addColumn<bool>("busy");
+        QTest::addColumn<bool>("settled"); // the view lays out between removals
         for (const QByteArray &maker : {QByteArray("Repeater"), QByteArray("PagedGrid")}) {
             const auto row = [&](const char *name) -> QTestData & {
                 return QTest::addRow("%s: %s", maker.constData(), name) << maker;
             };
-            row("middle row") << QStringList{u"b"_s} << u"b.second"_s << u"c.second"_s << false;
-            row("first button") << QStringList{u"b"_s} << u"b.first"_s << u"c.first"_s << false;
-            row("first row") << QStringList{u"a"_s} << u"a.second"_s << u"b.second"_s << false;
-            row("last row") << QStringList{u"d"_s} << u"d.second"_s << u"c.second"_s << false;
-            row("while busy") << QStringList{u"b"_s} << u"b.second"_s << u"c.second"_s << true;
-            row("another row") << QStringList{u"c"_s} << u"b.second"_s << u"b.second"_s << false;
+            row("middle row") << QStringList{u"b"_s} << u"b.second"_s << u"c.second"_s << false
+                              << true;
+            row("first button") << QStringList{u"b"_s} << u"b.first"_s << u"c.first"_s << false
+                                << true;
+            row("first row") << QStringList{u"a"_s} << u"a.second"_s << u"b.second"_s << false
+                             << true;
+            row("last row") << QStringList{u"d"_s} << u"d.second"_s << u"c.second"_s << false
+                            << true;
+            row("while busy") << QStringList{u"b"_s} << u"b.second"_s << u"c.second"_s << true
+                              << true;
+            row("another row") << QStringList{u"c"_s} << u"b.second"_s << u"b.second"_s << false
+                               << true;
             row("every row") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << u"a.first"_s
-                             << u"heading"_s << false;
+                             << u"heading"_s << false << true;
+            row("two rows at once")
+                << QStringList{u"c"_s, u"d"_s} << u"c.second"_s << u"b.second"_s << false << false;
+            row("every row at once") << QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s} << u"a.first"_s
+                                     << u"heading"_s << true << false;
         }
     }
 
@@ -1156,6 +1168,7 @@ private Q_SLOTS:
         QFETCH(QString, focused);
         QFETCH(QString, after);
         QFETCH(bool, busy);
+        QFETCH(bool, settled);
         Scene scene;
         QVERIFY(scene.load(focusList(maker)));
         const auto control = [&](const QString &path) {
@@ -1169,8 +1182,10 @@ private Q_SLOTS:
         scene.root()->setProperty("busy", busy);
         for (const QString &name : removed) {
             QMetaObject::invokeMethod(scene.root(), "removeRow", Q_ARG(QVariant, name));
-            QVERIFY(scene.settle());
+            if (settled)
+                QVERIFY(scene.settle());
         }
+        QVERIFY(scene.settle());
         scene.root()->setProperty("busy", false);
         QCOMPARE(scene.window()->activeFocusItem(), control(after));
         // Tab goes on from there, within the page.
