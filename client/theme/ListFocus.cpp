@@ -94,8 +94,10 @@ void ListFocus::rowsAboutToBeRemoved(const QModelIndex &parent, int first, int l
     if (parent.isValid() || !focused)
         return;
     // An item view numbers its rows only when it lays out; after a removal that it has not
-    // laid out yet, it would not find the rows by their new index.
-    if (auto *view = qobject_cast<QQuickItem *>(m_rows.data()))
+    // laid out yet, it would not find the rows by their new index. Only when the focus is in
+    // its rows: a refresh that removes many rows elsewhere should not lay it out for each.
+    auto *view = qobject_cast<QQuickItem *>(m_rows.data());
+    if (view && view->isAncestorOf(focused))
         view->ensurePolished();
     for (int index = first; index <= last; ++index) {
         QQuickItem *row = rowAt(index);
