@@ -14,7 +14,8 @@ endif()
 
 # mold links the sixty test and tool programs in a fraction of the time of GNU ld.
 option(VANTOREL_FAST_LINKER "Link with mold when the compiler can" ON)
-if(VANTOREL_FAST_LINKER)
+# mold writes ELF only.
+if(VANTOREL_FAST_LINKER AND CMAKE_EXECUTABLE_FORMAT STREQUAL "ELF")
     include(CheckLinkerFlag)
     check_linker_flag(CXX -fuse-ld=mold VANTOREL_HAVE_MOLD)
     if(VANTOREL_HAVE_MOLD)

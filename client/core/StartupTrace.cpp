@@ -3,8 +3,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#ifdef Q_OS_LINUX
 #include <ctime>
 #include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcStartup, "vantorel.startup", QtWarningMsg)
 
@@ -21,16 +23,22 @@ double msBeforeMain = 0;
 // Resident memory now, in MB; Linux only, 0 elsewhere.
 double residentMb()
 {
+#ifdef Q_OS_LINUX
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+#else
+    return 0;
+#endif
 }
 
-// How long ago the kernel started this process, from its start time in clock ticks since boot.
+// How long ago the kernel started this process, from its start time in clock ticks since boot;
+// Linux only, 0 elsewhere.
 double msSinceProcessStart()
 {
+#ifdef Q_OS_LINUX
     QFile stat(QStringLiteral("/proc/self/stat"));
     timespec boot{};
     if (!stat.open(QIODevice::ReadOnly) || clock_gettime(CLOCK_BOOTTIME, &boot) != 0)
@@ -41,6 +49,9 @@ double msSinceProcessStart()
     const double startedMs = fields.value(19).toDouble() * 1000.0 / double(sysconf(_SC_CLK_TCK));
     const double nowMs = double(boot.tv_sec) * 1000.0 + double(boot.tv_nsec) / 1e6;
     return nowMs - startedMs;
+#else
+    return 0;
+#endif
 }
 
 } // namespace

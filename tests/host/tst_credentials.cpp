@@ -1,5 +1,8 @@
-// Settings and token against the real Secret Service, each step in a new process. Run
-// through with-secret-service, which provides an empty home and an unlocked keyring.
+// Settings and token against the system's real credential storage, each step in a new
+// process. On Linux, run through with-secret-service, which provides an empty home and an
+// unlocked keyring (a Secret Service); elsewhere, in a throwaway user profile, since the test
+// deletes the program's settings and token there (on Windows: the Credential Manager and the
+// roaming application-data folder).
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -28,9 +31,16 @@ ProbeResult probe(const QStringList &arguments)
             process.readAllStandardError()};
 }
 
+// Where the settings file must be, from the environment, not from Qt, so that a program looking
+// in the wrong folder fails.
 QString settingsPath()
 {
-    return qEnvironmentVariable("XDG_DATA_HOME") + u"/app.vantorel.client/settings.json"_s;
+#ifdef Q_OS_WIN
+    const QString data = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"));
+#else
+    const QString data = qEnvironmentVariable("XDG_DATA_HOME");
+#endif
+    return data + u"/app.vantorel.client/settings.json"_s;
 }
 
 QJsonObject fileContents()
@@ -54,9 +64,15 @@ class TestCredentials : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
+#ifdef Q_OS_UNIX
         if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
             || !qEnvironmentVariable("HOME").startsWith(QDir::tempPath()))
             QSKIP("needs the private session of with-secret-service");
+#else
+        if (qEnvironmentVariableIsEmpty("VANTOREL_TEST_THROWAWAY_PROFILE"))
+            QSKIP("needs a throwaway user profile (VANTOREL_TEST_THROWAWAY_PROFILE=1)");
+        QVERIFY(!qEnvironmentVariableIsEmpty("APPDATA"));
+#endif
     }
 
     void init()

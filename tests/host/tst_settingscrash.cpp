@@ -45,12 +45,22 @@ class TestSettingsCrash : public QObject
 private Q_SLOTS:
     void everyKillLeavesTheOldOrTheNewVersion()
     {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+#ifdef Q_OS_WIN
+        // The roaming folder cannot be moved for one process; the program's own folder there
+        // is emptied instead, so only in a throwaway user profile.
+        if (qEnvironmentVariableIsEmpty("VANTOREL_TEST_THROWAWAY_PROFILE"))
+            QSKIP("needs a throwaway user profile (VANTOREL_TEST_THROWAWAY_PROFILE=1)");
+        const QString folder = QDir::fromNativeSeparators(qEnvironmentVariable("APPDATA"))
+            + u"/app.vantorel.client"_s;
+        QVERIFY(QDir(folder).removeRecursively());
+#else
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(u"HOME"_s, home.path());
         environment.insert(u"XDG_DATA_HOME"_s, home.path() + u"/data"_s);
         const QString folder = home.path() + u"/data/app.vantorel.client"_s;
+#endif
         const QString path = folder + u"/settings.json"_s;
 
         const quint32 runSeed = seed();
