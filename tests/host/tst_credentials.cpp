@@ -64,14 +64,14 @@ class TestCredentials : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-#ifdef Q_OS_UNIX
-        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
-            || !qEnvironmentVariable("HOME").startsWith(QDir::tempPath()))
-            QSKIP("needs the private session of with-secret-service");
-#else
+#ifdef Q_OS_WIN
         if (qEnvironmentVariableIsEmpty("VANTOREL_TEST_THROWAWAY_PROFILE"))
             QSKIP("needs a throwaway user profile (VANTOREL_TEST_THROWAWAY_PROFILE=1)");
         QVERIFY(!qEnvironmentVariableIsEmpty("APPDATA"));
+#else
+        if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+            || !qEnvironmentVariable("HOME").startsWith(QDir::tempPath()))
+            QSKIP("needs the private session of with-secret-service");
 #endif
     }
 
