@@ -15,8 +15,8 @@
 // rendered in software on this thread, so the signals below arrive in order, right here.
 namespace FrameTiming {
 
-// Runs the event loop until `done` holds, looking every millisecond; false after `limitMs`.
-inline bool spinUntil(const std::function<bool()> &done, int limitMs)
+// Runs the event loop until `done` holds, looking every `pollMs`; false after `limitMs`.
+inline bool spinUntil(const std::function<bool()> &done, int limitMs, int pollMs = 1)
 {
     QElapsedTimer timer;
     timer.start();
@@ -26,7 +26,7 @@ inline bool spinUntil(const std::function<bool()> &done, int limitMs)
         if (done() || timer.hasExpired(limitMs))
             loop.quit();
     });
-    poll.start(1);
+    poll.start(pollMs);
     if (!done())
         loop.exec();
     return done();

@@ -6,6 +6,7 @@
 //
 // The main screen's refresh loop runs on the real clock and refreshes on its own only after a
 // minute; the whole run stays well below that, and a stray request spoils the run.
+#include "BenchData.h"
 #include "CharacterTabModel.h"
 #include "Detached.h"
 #include "FakeHostBridge.h"
@@ -32,6 +33,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using BenchData::Equipment;
+using BenchData::recipesJson;
+using BenchData::sheetJson;
 using FrameTiming::medianOf;
 using FrameTiming::spinFor;
 using FrameTiming::spinUntil;
@@ -56,147 +60,6 @@ const QByteArray Grants = R"({"grants":[{"id":"g1","essence":"eisen","amount":20
     "breakdown":{"game":"lol","mode":"SR","role":"TOP","championName":"Garen","minutes":31,
     "formBonus":0.1,"restedApplied":true,"softCapApplied":false,
     "outcome":{"kind":"winloss","win":true}},"arrivedAt":"2025-06-01T11:40:00Z"}]})";
-const QByteArray Equipment = R"({"equipment":{
-    "slots":[{"id":"waffe","name":"Waffe"},{"id":"kopf","name":"Kopf"},
-             {"id":"brust","name":"Brust"},{"id":"haende","name":"Hände"},
-             {"id":"schmuck","name":"Schmuck"}],
-    "rarities":[{"id":"common","name":"Gewöhnlich"},{"id":"uncommon","name":"Ungewöhnlich"},
-                {"id":"rare","name":"Selten"},{"id":"epic","name":"Episch"},
-                {"id":"legendary","name":"Legendär"}]}})";
-
-// What the items are made of: a base per slot with its essences and stats.
-struct Base {
-    const char16_t *id, *name, *slot, *primary, *secondary, *perk;
-    int hp, attack, magic, defense, speed;
-};
-const Base Bases[] = {
-    {u"eisenklinge", u"Eisenklinge", u"waffe", u"eisen", u"wild",
-     u"Der erste Treffer jeder Runde betäubt kurz.", 0, 10, 0, 2, 0},
-    {u"wachhelm", u"Wachhelm", u"kopf", u"eisen", u"schutz", u"", 20, 0, 0, 4, 0},
-    {u"plattenharnisch", u"Plattenharnisch", u"brust", u"eisen", u"schutz",
-     u"Halbiert den ersten Schaden jeder Runde.", 35, 0, 0, 8, -1},
-    {u"kettenhandschuhe", u"Kettenhandschuhe", u"haende", u"wild", u"taktik", u"", 5, 4, 0, 3, 1},
-    {u"sturmamulett", u"Sturmamulett", u"schmuck", u"chaos", u"fokus",
-     u"Jeder dritte Angriff trifft zweimal.", 0, 3, 3, 0, 4},
-};
-const char16_t *const Rarities[] = {u"common", u"uncommon", u"rare", u"epic", u"legendary"};
-const double RarityFactor[] = {1.0, 1.4, 1.9, 2.6, 3.5};
-constexpr int MaxUpgrade = 5;
-
-QJsonObject stats(const Base &base, double factor)
-{
-    return {{u"hp"_s, qRound(base.hp * factor)},
-            {u"attack"_s, qRound(base.attack * factor)},
-            {u"magic"_s, qRound(base.magic * factor)},
-            {u"defense"_s, qRound(base.defense * factor)},
-            {u"speed"_s, qRound(base.speed * factor)}};
-}
-
-QJsonObject amounts(const Base &base, int primary, int secondary)
-{
-    return {{QString::fromUtf16(base.primary), primary},
-            {QString::fromUtf16(base.secondary), secondary}};
-}
-
-// The item i{n}: its base, rarity and upgrade follow from n, so a list differs only in length.
-QJsonObject item(int n, bool equipped)
-{
-    const Base &base = Bases[n % std::size(Bases)];
-    const int rarity = (n / 5) % int(std::size(Rarities));
-    const int upgrade = (n / 3) % (MaxUpgrade + 1);
-    const double factor = RarityFactor[rarity] * (1 + 0.1 * upgrade);
-    QJsonObject json{
-        {u"id"_s, u"i%1"_s.arg(n)},
-        {u"name"_s, QString::fromUtf16(base.name)},
-        {u"rarity"_s, QString::fromUtf16(Rarities[rarity])},
-        {u"slot"_s, QString::fromUtf16(base.slot)},
-        {u"upgrade"_s, upgrade},
-        {u"stats"_s, stats(base, factor)},
-        {u"equipped"_s, equipped},
-        // The odd one a guardian cannot wear, so some cards show no comparison.
-        {u"usable"_s, n % 7 != 3},
-        {u"upgradeCost"_s,
-         upgrade >= MaxUpgrade ? QJsonValue()
-                               : QJsonValue(amounts(base, 10 * (rarity + 1) * (upgrade + 1),
-                                                    5 * (rarity + 1) * (upgrade + 1)))},
-        {u"salvageValue"_s, amounts(base, 4 * (rarity + 1), 2 * (rarity + 1))},
-    };
-    if (*base.perk)
-        json.insert(u"perk"_s, QString::fromUtf16(base.perk));
-    return json;
-}
-
-// A sheet with the items i1 … i{count} in the inventory (the newest last, as the server
-// appends them), one worn item in every slot, and room for `limit` items.
-QByteArray sheetJson(int count, int limit)
-{
-    QJsonArray inventory;
-    for (int n = 1; n <= count; ++n)
-        inventory.append(item(n, false));
-    QJsonObject equipped;
-    for (int slot = 0; slot < int(std::size(Bases)); ++slot)
-        equipped.insert(QString::fromUtf16(Bases[slot].slot), item(10000 + slot, true));
-    const QJsonObject fromClass{
-        {u"hp"_s, 120}, {u"attack"_s, 8}, {u"magic"_s, 2}, {u"defense"_s, 14}, {u"speed"_s, 4}};
-    const QJsonObject fromLevel{{u"hp"_s, 24},
-                                {u"attack"_s, 1.6},
-                                {u"magic"_s, 0.4},
-                                {u"defense"_s, 2.8},
-                                {u"speed"_s, 0.8}};
-    const QJsonObject fromEquipment{
-        {u"hp"_s, 86}, {u"attack"_s, 23}, {u"magic"_s, 5}, {u"defense"_s, 27}, {u"speed"_s, 6}};
-    QJsonObject total;
-    for (const QString &key : fromClass.keys()) {
-        total.insert(key,
-                     fromClass[key].toDouble() + fromLevel[key].toDouble()
-                         + fromEquipment[key].toDouble());
-    }
-    const QJsonObject sheet{
-        {u"classId"_s, u"waechter"_s},
-        {u"level"_s, 7},
-        {u"xpIntoLevel"_s, 340},
-        {u"xpForNext"_s, 800},
-        {u"stats"_s,
-         QJsonObject{{u"fromClass"_s, fromClass},
-                     {u"fromLevel"_s, fromLevel},
-                     {u"fromEquipment"_s, fromEquipment},
-                     {u"total"_s, total}}},
-        {u"equipped"_s, equipped},
-        {u"inventory"_s, inventory},
-        {u"inventoryLimit"_s, limit},
-    };
-    return QJsonDocument(sheet).toJson(QJsonDocument::Compact);
-}
-
-// One recipe per base, each in every rarity.
-QByteArray recipesJson()
-{
-    QJsonArray list;
-    for (const Base &base : Bases) {
-        QJsonArray variants;
-        for (int rarity = 0; rarity < int(std::size(Rarities)); ++rarity) {
-            variants.append(QJsonObject{
-                {u"rarity"_s, QString::fromUtf16(Rarities[rarity])},
-                {u"stats"_s, stats(base, RarityFactor[rarity])},
-                {u"cost"_s, amounts(base, 30 << rarity, 15 << rarity)},
-            });
-        }
-        QJsonObject recipe{
-            {u"baseId"_s, QString::fromUtf16(base.id)},
-            {u"name"_s, QString::fromUtf16(base.name)},
-            {u"slot"_s, QString::fromUtf16(base.slot)},
-            {u"essences"_s,
-             QJsonObject{{u"primary"_s, QString::fromUtf16(base.primary)},
-                         {u"secondary"_s, QString::fromUtf16(base.secondary)}}},
-            {u"variants"_s, variants},
-        };
-        if (*base.perk)
-            recipe.insert(u"perk"_s, QString::fromUtf16(base.perk));
-        list.append(recipe);
-    }
-    return QJsonDocument(QJsonObject{{u"recipes"_s, list}}).toJson(QJsonDocument::Compact);
-}
-
 class ReloadBench
 {
 public:

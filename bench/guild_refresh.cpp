@@ -6,6 +6,7 @@
 //
 // The main screen's and the tab's reload loops run on the real clock and reload on their own
 // only after a minute; the whole run stays well below that, and a stray request spoils the run.
+#include "BenchData.h"
 #include "Detached.h"
 #include "FakeHostBridge.h"
 #include "FrameTiming.h"
@@ -30,6 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using BenchData::guildJson;
 using FrameTiming::medianOf;
 using FrameTiming::spinFor;
 using FrameTiming::spinUntil;
@@ -44,50 +46,6 @@ const QByteArray Kinds = R"({"essences":[
     {"id":"eisen","name":"Eisen"},{"id":"wild","name":"Wildnis"},{"id":"arkan","name":"Arkan"},
     {"id":"fokus","name":"Fokus"},{"id":"schutz","name":"Schutz"},{"id":"chaos","name":"Chaos"},
     {"id":"taktik","name":"Taktik"}]})";
-const char16_t *const Essences[]
-    = {u"eisen", u"wild", u"arkan", u"fokus", u"schutz", u"chaos", u"taktik"};
-const char16_t *const Members[] = {u"Lumen", u"Brakka", u"Sira", u"Tovald", u"Mirelle"};
-
-// The guild with the bookings b{first} … b{last}, the newest (highest) first: donations and
-// match shares of the members, a few by former members.
-QByteArray guildJson(int first, int last)
-{
-    QJsonArray ledger;
-    const QDateTime start(QDate(2026, 11, 1), QTime(0, 0), Qt::UTC);
-    for (int n = last; n >= first; --n) {
-        const bool former = n % 11 == 0;
-        ledger.append(QJsonObject{
-            {u"id"_s, u"b%1"_s.arg(n)},
-            {u"createdAt"_s, start.addSecs(qint64(n) * 300).toString(Qt::ISODate)},
-            {u"player"_s, former ? QJsonValue() : QString::fromUtf16(Members[n % 5])},
-            {u"reason"_s, n % 3 ? u"match"_s : u"donation"_s},
-            {u"essence"_s, QString::fromUtf16(Essences[n % 7])},
-            {u"amount"_s, n % 3 ? 2 + n % 5 : 10 * (1 + n % 4)},
-        });
-    }
-    QJsonArray members;
-    for (int m = 0; m < int(std::size(Members)); ++m) {
-        members.append(QJsonObject{{u"id"_s, u"p%1"_s.arg(14 + m)},
-                                   {u"displayName"_s, QString::fromUtf16(Members[m])},
-                                   {u"rank"_s, m == 0 ? u"leader"_s : u"member"_s},
-                                   {u"lastActiveAt"_s, u"2026-12-01T11:00:00Z"_s}});
-    }
-    const QJsonObject guild{
-        {u"name"_s, u"Die Eisenwacht"_s},
-        {u"description"_s, u"Wir halten die Linie."_s},
-        {u"members"_s, members},
-        {u"maxMembers"_s, 20},
-        {u"joinPolicy"_s, u"open"_s},
-        {u"myRank"_s, u"leader"_s},
-        {u"treasury"_s, QJsonObject{{u"eisen"_s, 1200}, {u"wild"_s, 310}}},
-        {u"matchSharePercent"_s, 10},
-        {u"requests"_s, QJsonArray()},
-        {u"invites"_s, QJsonArray()},
-        {u"ledger"_s, ledger},
-    };
-    return QJsonDocument(QJsonObject{{u"guild"_s, guild}}).toJson(QJsonDocument::Compact);
-}
-
 class ReloadBench
 {
 public:

@@ -5,6 +5,7 @@
 //
 // The model's refresh loop runs on the real clock and refreshes on its own only after a
 // minute; the whole run stays well below that, and a stray request spoils the run.
+#include "BenchData.h"
 #include "Detached.h"
 #include "FakeHostBridge.h"
 #include "FrameTiming.h"
@@ -29,6 +30,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+using BenchData::grantsJson;
 using FrameTiming::medianOf;
 using FrameTiming::spinFor;
 using FrameTiming::spinUntil;
@@ -47,50 +49,6 @@ const QByteArray Kinds = R"({"essences":[
     {"id":"schutz","name":"Schutz","source":"Matches als Support"},
     {"id":"chaos","name":"Chaos","source":"ARAM, Arena und andere Modi"},
     {"id":"taktik","name":"Taktik","source":"TFT-Runden"}]})";
-
-// The rewards g{first} … g{first + count - 1}, a mix of the matches the server hands out.
-QByteArray grantsJson(int first, int count)
-{
-    static const struct {
-        const char16_t *essence, *game, *mode, *role, *champion;
-    } matches[] = {
-        {u"eisen", u"lol", u"SR", u"TOP", u"Garen"},
-        {u"wild", u"lol", u"SR", u"JUNGLE", u"Lee Sin"},
-        {u"arkan", u"lol", u"SR", u"MIDDLE", u"Ahri"},
-        {u"fokus", u"lol", u"SR", u"BOTTOM", u"Jinx"},
-        {u"schutz", u"lol", u"SR", u"UTILITY", u"Lulu"},
-        {u"chaos", u"lol", u"ARAM", u"", u"Sona"},
-        {u"taktik", u"tft", u"TFT", u"", u""},
-    };
-    QJsonArray list;
-    for (int i = first; i < first + count; ++i) {
-        const auto &match = matches[i % std::size(matches)];
-        const bool tft = QStringView(match.game) == u"tft";
-        QJsonObject breakdown{
-            {u"game"_s, QString::fromUtf16(match.game)},
-            {u"mode"_s, QString::fromUtf16(match.mode)},
-            {u"minutes"_s, 20 + i % 17},
-            {u"formBonus"_s, (i % 6) * 0.05},
-            {u"restedApplied"_s, i % 5 == 0},
-            {u"softCapApplied"_s, i % 11 == 0},
-            {u"outcome"_s,
-             tft ? QJsonObject{{u"kind"_s, u"placement"_s}, {u"placement"_s, 1 + i % 8}}
-                 : QJsonObject{{u"kind"_s, u"winloss"_s}, {u"win"_s, i % 3 != 0}}},
-        };
-        if (*match.role)
-            breakdown.insert(u"role"_s, QString::fromUtf16(match.role));
-        if (*match.champion)
-            breakdown.insert(u"championName"_s, QString::fromUtf16(match.champion));
-        list.append(QJsonObject{
-            {u"id"_s, u"g%1"_s.arg(i)},
-            {u"essence"_s, QString::fromUtf16(match.essence)},
-            {u"amount"_s, 11 + i % 23},
-            {u"breakdown"_s, breakdown},
-            {u"arrivedAt"_s, u"2025-06-01T11:%1:00Z"_s.arg(i % 60, 2, 10, QChar(u'0'))},
-        });
-    }
-    return QJsonDocument(QJsonObject{{u"grants"_s, list}}).toJson(QJsonDocument::Compact);
-}
 
 class RefreshBench
 {

@@ -39,15 +39,16 @@ public:
     }
 };
 
-// One manager for the whole program, set up once: system proxy, redirects followed (never
-// from https to http), and certificate checks that nothing skips.
+// One manager for the whole program, set up once: system proxy, redirects handed to the
+// request that meets them (ApiClient::request follows them itself), and certificate checks
+// that nothing skips.
 QNetworkAccessManager *networkAccess()
 {
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
         QNetworkProxyFactory::setUseSystemConfiguration(true);
         manager = new ProgramNetworkAccess(QCoreApplication::instance());
-        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         manager->setAutoDeleteReplies(false);
     }
     return manager;
@@ -88,6 +89,40 @@ private:
     qint64 m_read = 0;
 };
 
+// Redirects are followed here, not by Qt: Qt would send the token along to any host that a
+// redirect names, and cannot send again a body that it is unable to rewind (OneShotBody).
+// Like a browser's request function, at most 20 in a row.
+constexpr int MaxRedirects = 20;
+
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+int defaultPort(const QString &scheme)
+{
+    return scheme == u"https"_s ? 443 : 80;
+}
+
+// Scheme, host and port: the token goes nowhere else, which also refuses every step down from
+// https to http.
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host()
+        && a.port(defaultPort(a.scheme())) == b.port(defaultPort(b.scheme()));
+}
+
+// The method after a redirect, as a browser does it: 303 asks for a GET (a HEAD stays one),
+// and so do 301 and 302 after a POST; everything else repeats the request as it was.
+bool redirectKeepsTheRequest(int status, const QByteArray &method)
+{
+    if (status == 303)
+        return method == "HEAD";
+    if (status == 301 || status == 302)
+        return method != "POST";
+    return true;
+}
+
 bool changesSomething(const QByteArray &method)
 {
     return method != "GET" && method != "HEAD";
@@ -105,8 +140,43 @@ QJsonObject accountBody(const QString &gameName, const QString &tagLine, const Q
     return body;
 }
 
-QCoro::Task<JsonNode> exchange(std::unique_ptr<QNetworkReply, DeleteLater> reply,
-                               std::chrono::milliseconds timeLimit)
+// Sends one request: the token where there is one, a JSON body where there is one.
+std::unique_ptr<QNetworkReply, DeleteLater> send(const QByteArray &method, const QUrl &url,
+                                                 const std::optional<QByteArray> &body,
+                                                 const QString &token)
+{
+    QNetworkRequest request(url);
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+    if (body)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json"_ba);
+    // No cookie handling: the token is the whole session.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+
+    QNetworkReply *sent = nullptr;
+    if (changesSomething(method)) {
+        const QByteArray payload = body.value_or(QByteArray());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
+        auto *upload = new OneShotBody(payload, nullptr);
+        sent = networkAccess()->sendCustomRequest(request, method, upload);
+        upload->setParent(sent);
+    } else {
+        sent = networkAccess()->sendCustomRequest(request, method);
+    }
+    return std::unique_ptr<QNetworkReply, DeleteLater>(sent);
+}
+
+// One answer as it came: its status, its body read as JSON and where a redirect points.
+struct Answer {
+    int status = 0;
+    JsonNode body;
+    QByteArray location;
+};
+
+QCoro::Task<Answer> exchange(std::unique_ptr<QNetworkReply, DeleteLater> reply,
+                             std::chrono::milliseconds timeLimit)
 {
     // The limit covers the whole exchange, not only silence on the wire.
     QTimer limit;
@@ -120,17 +190,12 @@ QCoro::Task<JsonNode> exchange(std::unique_ptr<QNetworkReply, DeleteLater> reply
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid())
         throw ApiError::network();
-    const int status = statusAttribute.toInt();
 
     // An answer cut short by the limit counts as an empty body.
     const bool cutShort = reply->error() == QNetworkReply::OperationCanceledError;
-    const JsonNode body = cutShort ? JsonNode(QJsonObject()) : JsonNode::parse(reply->readAll());
-
-    if (status < 200 || status > 299) {
-        const JsonNode error = body[u"error"_s];
-        throw ApiError(error.isMissing() ? QString::number(status) : error.toDisplayText(), status);
-    }
-    co_return body;
+    co_return Answer{statusAttribute.toInt(),
+                     cutShort ? JsonNode(QJsonObject()) : JsonNode::parse(reply->readAll()),
+                     reply->rawHeader("Location")};
 }
 
 } // namespace
@@ -150,35 +215,43 @@ ApiClient ApiClient::withToken(QString token) const
 QCoro::Task<JsonNode> ApiClient::request(QByteArray method, QString path,
                                          std::optional<QJsonObject> body) const
 {
-    const QUrl url = requestUrl(m_baseUrl, path);
+    QUrl url = requestUrl(m_baseUrl, path);
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s))
         throw ApiError::network();
-
-    QNetworkRequest request(url);
-    if (!m_token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
-    QByteArray payload;
-    if (body) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json"_ba);
+    std::optional<QByteArray> payload;
+    if (body)
         payload = QJsonDocument(*body).toJson(QJsonDocument::Compact);
-    }
-    // No cookie handling: the token is the whole session.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
 
-    QNetworkReply *sent = nullptr;
-    if (changesSomething(method)) {
-        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        request.setHeader(QNetworkRequest::ContentLengthHeader, payload.size());
-        auto *upload = new OneShotBody(payload, nullptr);
-        sent = networkAccess()->sendCustomRequest(request, method, upload);
-        upload->setParent(sent);
-    } else {
-        sent = networkAccess()->sendCustomRequest(request, method);
+    const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
+    for (int redirects = 0;; ++redirects) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw ApiError::network();
+        const Answer answer = co_await exchange(send(method, url, payload, m_token), left);
+
+        if (isRedirect(answer.status) && !answer.location.isEmpty()) {
+            const QUrl target = url.resolved(QUrl::fromEncoded(answer.location));
+            // Refused like a request that got no answer: it is not the server's verdict on
+            // the token.
+            if (redirects == MaxRedirects || !target.isValid() || !sameOrigin(url, target))
+                throw ApiError::network();
+            if (!redirectKeepsTheRequest(answer.status, method)) {
+                method = "GET";
+                payload.reset();
+            }
+            url = target;
+            continue;
+        }
+        if (answer.status < 200 || answer.status > 299) {
+            const JsonNode error = answer.body[u"error"_s];
+            throw ApiError(error.isMissing() ? QString::number(answer.status)
+                                             : error.toDisplayText(),
+                           answer.status);
+        }
+        co_return answer.body;
     }
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(sent);
-    co_return co_await exchange(std::move(reply), m_timeLimit);
 }
 
 QCoro::Task<HealthInfo> ApiClient::health() const

@@ -132,11 +132,17 @@ JsonNode JsonNode::parse(const QByteArray &json)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || document.isNull())
-        return JsonNode(QJsonObject());
-    QJsonValue root
-        = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-    return JsonNode(std::move(root), JsonKeyOrder::scan(json), QString());
+    if (error.error == QJsonParseError::NoError && !document.isNull()) {
+        QJsonValue root
+            = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+        return JsonNode(std::move(root), JsonKeyOrder::scan(json), QString());
+    }
+    // QJsonDocument reads only an object or an array at the top, but a body may be any JSON
+    // value (a string, a number, true, null): read it as the one element of an array.
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + json + ']', &error);
+    if (error.error == QJsonParseError::NoError && wrapped.array().size() == 1)
+        return JsonNode(wrapped.array().at(0));
+    return JsonNode(QJsonObject());
 }
 
 JsonNode JsonNode::child(QJsonValue value, const QString &token) const

@@ -33,7 +33,8 @@ public:
     JsonNode() = default;
     explicit JsonNode(QJsonValue value);
 
-    // Reads an answer body. Empty or invalid JSON gives an empty object.
+    // Reads an answer body: any JSON value, scalars included. Empty or invalid JSON gives an
+    // empty object.
     static JsonNode parse(const QByteArray &json);
 
     const QJsonValue &value() const { return m_value; }

@@ -144,6 +144,9 @@ Item {
                 cursorShape: Qt.PointingHandCursor
             }
         }
+        DisabledCursor {
+            control: card
+        }
     }
 
     ScrollPage {

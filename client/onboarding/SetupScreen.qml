@@ -49,6 +49,14 @@ Item {
                     Layout.fillWidth: true
                     focus: true
                     sourceComponent: [serverStep, accountStep, iconStep, signOnStep][setup.step]
+                    // Each step starts with the keyboard on its first control: once the
+                    // action that led to it has settled, so that its buttons are enabled.
+                    onLoaded: Qt.callLater(focusFirstControl, item)
+
+                    function focusFirstControl(step) {
+                        if (step === item)
+                            step.nextItemInFocusChain(true).forceActiveFocus()
+                    }
                 }
             }
         }
@@ -79,7 +87,6 @@ Item {
                     Accessible.name: "Server-Adresse"
                     onTextUpdated: setup.addressText = text
                     onAccepted: setup.perform(SetupScreenModel.CheckServer)
-                    Component.onCompleted: forceActiveFocus()
                 }
             }
             ErrorLine {
@@ -123,6 +130,7 @@ Item {
 
                     LinkButton {
                         objectName: "privacyLink"
+                        font.pixelSize: 14
                         text: "Datenschutz"
                         onClicked: setup.perform(SetupScreenModel.OpenPrivacy)
                     }
@@ -132,6 +140,7 @@ Item {
                     }
                     LinkButton {
                         objectName: "termsLink"
+                        font.pixelSize: 14
                         text: "Nutzungsbedingungen"
                         onClicked: setup.perform(SetupScreenModel.OpenTerms)
                     }
@@ -251,11 +260,13 @@ Item {
                 Layout.fillWidth: true
                 spacing: 16
 
+                // 96 px with its gold border, the picture inside it.
                 Rectangle {
+                    objectName: "challengeIconFrame"
                     Layout.alignment: Qt.AlignTop
                     visible: setup.iconUrl.toString() !== ""
-                    implicitWidth: 100
-                    implicitHeight: 100
+                    implicitWidth: 96
+                    implicitHeight: 96
                     color: "transparent"
                     border.width: 2
                     border.color: Theme.gold
@@ -269,7 +280,6 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 2
                         source: setup.iconUrl
-                        sourceSize: Qt.size(96, 96)
                         smooth: true
                         fillMode: Image.PreserveAspectFit
                     }
@@ -325,7 +335,6 @@ Item {
                 text: setup.checkButtonLabel
                 enabled: !setup.busy
                 onClicked: setup.perform(SetupScreenModel.ConfirmIcon)
-                Component.onCompleted: forceActiveFocus()
             }
             GameButton {
                 variant: "secondary"
@@ -361,7 +370,6 @@ Item {
                 variant: "secondary"
                 text: "Abbrechen"
                 onClicked: setup.perform(SetupScreenModel.GoBack)
-                Component.onCompleted: forceActiveFocus()
             }
         }
     }

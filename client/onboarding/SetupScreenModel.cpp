@@ -27,6 +27,17 @@ void requireToken(const LinkResult &linked)
         throw ApiError(u"internal_error"_s, 200);
 }
 
+// A sign-in that arrived after the player left its step: nobody will hold the session, so it
+// is ended on the server rather than left open there.
+QCoro::Task<> endUnheldSession(ApiClient client, QString token)
+{
+    try {
+        co_await client.withToken(std::move(token)).logout();
+    } catch (...) {
+        // The server forgets it at its own expiry.
+    }
+}
+
 } // namespace
 
 SetupScreenModel::SetupScreenModel(QObject *parent)
@@ -42,7 +53,7 @@ SetupScreenModel::SetupScreenModel(QObject *parent)
 
 SetupScreenModel::~SetupScreenModel()
 {
-    stopPolling();
+    leaveStep();
 }
 
 void SetupScreenModel::setRoot(AppRoot *root)
@@ -206,6 +217,7 @@ QCoro::Task<> SetupScreenModel::link()
     if (!m_client || !canLink())
         co_return;
     QPointer self(this);
+    const int generation = m_generation;
     setMessage(QString());
     const std::optional<RiotId> riotId = readRiotId(m_riotIdText);
     if (!riotId) {
@@ -220,22 +232,26 @@ QCoro::Task<> SetupScreenModel::link()
             const LinkResult linked
                 = co_await client.link(riotId->gameName, riotId->tagLine, displayName);
             requireToken(linked);
-            if (self && m_root)
+            if (!isCurrent(self, generation)) {
+                co_await endUnheldSession(client, linked.token);
+                co_return;
+            }
+            if (m_root)
                 co_await m_root->onLinked(client.baseUrl(), linked.token);
         } else {
             LinkChallenge challenge
                 = co_await client.linkStart(riotId->gameName, riotId->tagLine, displayName);
-            if (self) {
+            if (isCurrent(self, generation)) {
                 m_challenge = std::move(challenge);
                 Q_EMIT challengeChanged();
                 setStep(Step::Icon);
             }
         }
     } catch (...) {
-        if (self)
+        if (isCurrent(self, generation))
             setMessage(failureText(std::current_exception()));
     }
-    if (self)
+    if (isCurrent(self, generation))
         setBusy(false);
 }
 
@@ -244,26 +260,31 @@ QCoro::Task<> SetupScreenModel::confirmIcon()
     if (!m_client || !m_challenge || m_busy)
         co_return;
     QPointer self(this);
+    const int generation = m_generation;
     setMessage(QString());
     setBusy(true);
     const ApiClient client = *m_client;
     try {
         const LinkResult linked = co_await client.linkConfirm(m_challenge->challengeId);
         requireToken(linked);
-        if (self && m_root)
+        if (!isCurrent(self, generation)) {
+            co_await endUnheldSession(client, linked.token);
+            co_return;
+        }
+        if (m_root)
             co_await m_root->onLinked(client.baseUrl(), linked.token);
     } catch (const ApiError &failure) {
-        if (self) {
+        if (isCurrent(self, generation)) {
             setMessage(failure.message());
             // Only an expired challenge needs a new one; otherwise the player may try again.
             if (failure.code() == "challenge_expired"_L1)
                 setStep(Step::Account);
         }
     } catch (...) {
-        if (self)
+        if (isCurrent(self, generation))
             setMessage(failureText(std::current_exception()));
     }
-    if (self)
+    if (isCurrent(self, generation))
         setBusy(false);
 }
 
@@ -272,44 +293,54 @@ QCoro::Task<> SetupScreenModel::signOn()
     if (!m_client || !canLink())
         co_return;
     QPointer self(this);
+    const int generation = m_generation;
     setMessage(QString());
     setBusy(true);
     const ApiClient client = *m_client;
     RsoStartResult started;
     try {
         started = co_await client.rsoStart();
-        if (self && m_root)
+        // A sign-in that the player has already left opens no browser.
+        if (!isCurrent(self, generation))
+            co_return;
+        if (m_root)
             co_await openExternal(m_root->host(), started.url);
     } catch (...) {
-        if (self) {
+        if (isCurrent(self, generation)) {
             setMessage(failureText(std::current_exception()));
             setBusy(false);
         }
         co_return;
     }
-    if (!self)
+    if (!isCurrent(self, generation))
         co_return;
     setStep(Step::Rso);
-    stopPolling();
-    detach(poll(started.state, m_clock->now() + SignOnLimit, m_pollRound));
+    detach(poll(started.state, m_clock->now() + SignOnLimit, generation));
 }
 
-QCoro::Task<> SetupScreenModel::poll(QString state, std::chrono::milliseconds deadline, int round)
+QCoro::Task<> SetupScreenModel::poll(QString state, std::chrono::milliseconds deadline,
+                                     int generation)
 {
     QPointer self(this);
     const ApiClient client = *m_client;
     Clock &clock = *m_clock;
-    // A loop whose round has passed was stopped: it sends nothing and changes nothing.
-    const auto stopped = [&] { return !self || m_pollRound != round; };
+    // A loop whose generation has passed was stopped: it changes nothing on the screen.
+    const auto stopped = [&] { return !isCurrent(self, generation); };
     QString token;
     try {
         while (token.isEmpty()) {
             co_await clock.sleep(PollInterval, this);
             if (stopped())
                 co_return;
+            // No query after the deadline, also when the wait itself ran past it.
+            if (clock.now() >= deadline)
+                throw ApiError(u"rso_expired"_s, 404);
             const RsoPollResult answer = co_await client.rsoPoll(state);
-            if (stopped())
+            if (stopped()) {
+                if (answer.status == "done"_L1 && !answer.token.isEmpty())
+                    co_await endUnheldSession(client, answer.token);
                 co_return;
+            }
             if (answer.status == "failed"_L1)
                 throw ApiError(answer.error.isEmpty() ? u"rso_failed"_s : answer.error, 400);
             // "done" without a token counts as still pending.
@@ -318,16 +349,16 @@ QCoro::Task<> SetupScreenModel::poll(QString state, std::chrono::milliseconds de
             if (token.isEmpty() && clock.now() >= deadline)
                 throw ApiError(u"rso_expired"_s, 404);
         }
-        stopPolling();
+        leaveStep();
         setBusy(false);
         if (m_root)
             co_await m_root->onLinked(client.baseUrl(), token);
     } catch (...) {
-        // Once the token has arrived the round is over on purpose, and a failure is the
+        // Once the token has arrived the sign-in is over on purpose, and a failure is the
         // root's save; before that, a stopped loop stays silent.
-        if (!self || (token.isEmpty() && m_pollRound != round))
+        if (!self || (token.isEmpty() && m_generation != generation))
             co_return;
-        stopPolling();
+        leaveStep();
         setMessage(failureText(std::current_exception()));
         setBusy(false);
         setStep(Step::Account);
@@ -336,7 +367,7 @@ QCoro::Task<> SetupScreenModel::poll(QString state, std::chrono::milliseconds de
 
 void SetupScreenModel::goBack()
 {
-    stopPolling();
+    leaveStep();
     setBusy(false);
     setMessage(QString());
     switch (m_step) {

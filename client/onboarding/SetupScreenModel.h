@@ -122,8 +122,14 @@ Q_SIGNALS:
     void challengeChanged();
 
 private:
-    QCoro::Task<> poll(QString state, std::chrono::milliseconds deadline, int round);
-    void stopPolling() { ++m_pollRound; }
+    QCoro::Task<> poll(QString state, std::chrono::milliseconds deadline, int generation);
+    // Leaving a step, or ending the sign-in, starts a new generation: whatever an older one's
+    // requests answer later changes nothing on the screen, and its polling stops.
+    void leaveStep() { ++m_generation; }
+    bool isCurrent(const QPointer<SetupScreenModel> &self, int generation) const
+    {
+        return self && m_generation == generation;
+    }
     void setStep(Step step);
     void setBusy(bool busy);
     void setMessage(const QString &message);
@@ -142,6 +148,5 @@ private:
     bool m_busy = false;
     QString m_message;
     std::optional<LinkChallenge> m_challenge;
-    // Each sign-in poll loop belongs to one round; a new round makes older loops stop.
-    int m_pollRound = 0;
+    int m_generation = 0;
 };

@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Templates as T
+import Vantorel.Theme
 
-// A checkbox with its text beside it: a 16 px box on the page background with a 2 px
-// border and a gold mark when checked.
+// A checkbox with its text beside it (weight 500): a 16 px box on the page background with a
+// 2 px border and a gold mark when checked. The box stays at the top of the text, 4 px lower,
+// however many lines the text wraps to.
 //
 // A view binds `checked` to its model and writes back in onCheckedUpdated, never in
 // onToggled: assistive technology ticks the box without `toggled`. checkedUpdated follows
@@ -21,6 +23,7 @@ T.CheckBox {
     spacing: 10
     font.family: Theme.bodyFamily
     font.pixelSize: Theme.fontSize
+    font.weight: Font.Medium
     opacity: enabled ? 1 : Theme.disabledOpacity
     Accessible.name: text
     onCheckedChanged: checkedUpdated()
@@ -29,7 +32,7 @@ T.CheckBox {
         implicitWidth: 16
         implicitHeight: 16
         x: control.leftPadding
-        y: control.topPadding + Math.round((control.availableHeight - height) / 2)
+        y: control.topPadding + 4
         color: Theme.bg
         border.width: Theme.borderWidth
         border.color: control.down ? Theme.accent : Theme.border
@@ -70,5 +73,8 @@ T.CheckBox {
 
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
+    }
+    DisabledCursor {
+        control: control
     }
 }

@@ -1,5 +1,7 @@
 #include "ChildLayout.h"
 
+#include <private/qquickitem_p.h>
+
 ChildLayout::ChildLayout(QQuickItem *parent)
     : QQuickItem(parent)
 {
@@ -64,8 +66,10 @@ void ChildLayout::updatePolish()
     QList<QQuickItem *> items;
     const auto children = childItems();
     for (QQuickItem *child : children) {
-        // A Repeater is an item too, but only a source of siblings; it takes no place.
-        if (child->isVisible() && !child->inherits("QQuickRepeater"))
+        // A Repeater is an item too, but only a source of siblings; it takes no place, and
+        // neither does a stand-in such as DisabledCursor.
+        if (child->isVisible() && !child->inherits("QQuickRepeater")
+            && !QQuickItemPrivate::get(child)->isTransparentForPositioner())
             items.append(child);
     }
     m_arranging = true;

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Templates as T
+import Vantorel.Theme
 
 // The push button of the theme. `variant` "primary" is gold with a near-black border,
 // "secondary" sits on the panel colour, "danger" is the secondary look with a border in the
@@ -68,5 +69,8 @@ T.Button {
         HoverHandler {
             cursorShape: Qt.PointingHandCursor
         }
+    }
+    DisabledCursor {
+        control: control
     }
 }

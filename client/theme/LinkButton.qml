@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Templates as T
+import Vantorel.Theme
 
-// A button that reads like a text link: accent colour, underlined, no frame or padding.
+// A button that reads like a text link: accent colour, underlined, no frame or padding. Its
+// size is the body size unless the surrounding text sets another through `font.pixelSize`.
 T.AbstractButton {
     id: control
 
@@ -11,6 +13,9 @@ T.AbstractButton {
     implicitWidth: contentItem.implicitWidth
     implicitHeight: contentItem.implicitHeight
     padding: 0
+    font.family: Theme.bodyFamily
+    font.pixelSize: small ? Theme.smallSize : Theme.fontSize
+    font.underline: true
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Link
     // Qt's controls put back a role of their own once assistive technology listens.
@@ -19,9 +24,8 @@ T.AbstractButton {
 
     contentItem: BodyText {
         text: control.text
-        small: control.small
+        font: control.font
         color: Theme.accent
-        font.underline: true
         wrapMode: Text.NoWrap
     }
     background: Item {
@@ -31,6 +35,9 @@ T.AbstractButton {
         HoverHandler {
             cursorShape: Qt.PointingHandCursor
         }
+    }
+    DisabledCursor {
+        control: control
     }
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()

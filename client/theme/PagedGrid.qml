@@ -7,7 +7,8 @@ import Vantorel.Theme
 // thousand entries cost what the visible ones cost, and a model that changes row by row
 // keeps the page where it is.
 //
-// Columns: as many of at least `minColumnWidth` as fit, sharing the width, `spacing` apart.
+// Columns: as many of at least `minColumnWidth` as fit, sharing the width, `spacing` apart,
+// each a whole number of pixels wide.
 // A delegate takes the grid's `cellWidth` and `cellHeight`; the spacing lies outside it.
 // Cells are at least `minCellHeight` high (a view measures a likely tallest entry for it);
 // a delegate that needs more calls fit(), and every cell grows to match.
@@ -24,7 +25,10 @@ Item {
     property Item heading: null
     readonly property real cellHeight: Math.max(minCellHeight, grown)
     readonly property int columns: ResponsiveGrid.columnsFor(width, minColumnWidth, spacing)
-    readonly property real cellWidth: (width - (columns - 1) * spacing) / columns
+    // Whole pixels, so that every card's edges sit on the pixel grid: the software renderer
+    // draws a border that ends between two pixels one pixel thinner on that side. What is
+    // left over (less than a pixel per column) stays free at the right.
+    readonly property real cellWidth: Math.floor((width - (columns - 1) * spacing) / columns)
     readonly property int count: view.count
 
     // The tallest cell that a delegate asked for; cells never shrink below it.
@@ -65,7 +69,7 @@ Item {
 
         width: holder.width + holder.spacing
         height: Math.min(holder.height, holder.page.height)
-        cellWidth: width / holder.columns
+        cellWidth: holder.cellWidth + holder.spacing
         cellHeight: holder.cellHeight + holder.spacing
         interactive: false
         // No current card: the view would hand its current card the keyboard focus whenever

@@ -15,8 +15,9 @@ class QQmlEngine;
 // emptied, and the C heap returns its free pages to the system. Nothing runs while the window
 // stays hidden after that.
 //
-// The window's items, its scene graph and its graphics context stay: rebuilding them made
-// showing the window again far slower than it may be, for little memory (see the README).
+// The window's items and its scene graph stay: rebuilding them made showing the window again
+// far slower, for little memory (see the README). The software renderer that the program
+// draws with holds no graphics context that could be given back.
 class HiddenWindowRelease : public QObject
 {
     Q_OBJECT

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QQmlExtensionPlugin>
+#include <QSGRendererInterface>
 
 #include <atomic>
 #include <memory>
@@ -38,6 +39,19 @@ QIcon applicationIcon()
         icon.addPixmap(QPixmap::fromImage(reader.read()));
     }
     return icon;
+}
+
+// The interface is flat pixel art: rectangles, text and images, no shader effects, layers or
+// particles. Qt Quick's software renderer draws that as well as a GPU does, and spares the
+// graphics context, the driver's memory, the shader compiles and the GL or Direct3D libraries.
+// Whoever sets Qt's own QT_QUICK_BACKEND (or its older name QMLSCENE_DEVICE) gets the
+// renderer named there; Qt gives an asked-for graphics API precedence over both, so it is
+// asked for only when neither is set.
+void chooseRenderer()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")
+        && qEnvironmentVariableIsEmpty("QMLSCENE_DEVICE"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
 } // namespace
@@ -88,6 +102,8 @@ QString Host::start()
     detach(m_root.start());
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     StartupTrace::mark("engine ready, settings asked");
+    // Before the window exists: the scene graph takes its renderer when the first one is made.
+    chooseRenderer();
     m_engine.load(QUrl(u"qrc:/Vantorel/Host/Main.qml"_s));
     StartupTrace::mark("QML loaded, window made");
     disconnect(&m_engine, &QQmlEngine::warnings, this, nullptr);

@@ -6,6 +6,7 @@
 #include "SetupScreenModel.h"
 
 #include <QAccessible>
+#include <QFont>
 #include <QQuickItem>
 #include <QTest>
 
@@ -16,6 +17,13 @@ namespace {
 const QByteArray Health
     = R"({"lol":true,"tft":true,"linkMode":"open","publicUrl":"https://game.example/"})";
 const QByteArray Player = R"({"id":"p1","displayName":"Lumo","classId":null})";
+const QByteArray IconHealth
+    = R"({"lol":true,"linkMode":"icon","publicUrl":"https://game.example/"})";
+// The picture is a 1 × 1 PNG as a data address, which the content policy admits.
+const QByteArray Challenge
+    = R"({"challengeId":"c","iconId":7,"iconUrl":"data:image/png;base64,)"
+      "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="
+      R"("})";
 const QByteArray Catalogue = R"({"archetypes":[],"classes":[{"id":"warden","name":"Wächter"}]})";
 const QByteArray Kinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
 
@@ -42,6 +50,14 @@ QStringList headingNames(QQuickItem *item)
     for (QQuickItem *child : children)
         names += headingNames(child);
     return names;
+}
+
+// The pointer's shape once it rests on the middle of the item.
+Qt::CursorShape pointerShapeOver(QQuickWindow *window, QQuickItem *item)
+{
+    QTest::mouseMove(window,
+                     item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    return window->cursor().shape();
 }
 
 QAccessibleInterface *accessibleOf(QQuickWindow *window, const char *name)
@@ -156,6 +172,60 @@ private Q_SLOTS:
         QCOMPARE(setup->displayNameText(), u"Lumo"_s);
         QVERIFY(!link->state().disabled);
         QVERIFY(link->state().focusable);
+    }
+
+    // Each step starts with the keyboard on its first control; the consent box stays at the
+    // top of its wrapped text; the legal links take the consent block's size; the challenge
+    // icon is 96 px with its border; the pointer says which buttons can be pressed.
+    void accountAndIconSteps()
+    {
+        ScriptedHttpServer server;
+        server.script("GET", u"/health"_s, ScriptedAnswer::json(200, IconHealth));
+        server.script("POST", u"/v1/players/link/start"_s, ScriptedAnswer::json(200, Challenge));
+        Host app(std::make_unique<FakeHostBridge>());
+        QCOMPARE(app.start(), QString());
+        QQuickWindow *window = app.mainWindow();
+        window->resize(420, 900); // narrow, and tall enough for the whole step
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_VERIFY(find(window, "addressField") && find(window, "addressField")->hasActiveFocus());
+        QTest::keySequence(window, QKeySequence::SelectAll);
+        QuickItems::type(window, server.baseUrl());
+        QTest::keyClick(window, Qt::Key_Return);
+
+        QTRY_VERIFY(find(window, "consentBox"));
+        QTRY_VERIFY(find(window, "privacyLink")->hasActiveFocus());
+        for (const char *link : {"privacyLink", "termsLink"})
+            QCOMPARE(find(window, link)->property("font").value<QFont>().pixelSize(), 14);
+        QQuickItem *consent = find(window, "consentBox");
+        QCOMPARE(consent->property("font").value<QFont>().weight(), QFont::Medium);
+        auto *box = consent->property("indicator").value<QQuickItem *>();
+        auto *text = consent->property("contentItem").value<QQuickItem *>();
+        QVERIFY(text->height() >= 2 * box->height()); // wrapped at this width
+        QCOMPARE(box->y(), text->y() + 4);
+
+        QQuickItem *linkButton = find(window, "linkButton");
+        QVERIFY(!linkButton->isEnabled());
+        QCOMPARE(pointerShapeOver(window, linkButton), Qt::ForbiddenCursor);
+        QCOMPARE(pointerShapeOver(window, find(window, "backButton")), Qt::PointingHandCursor);
+        click(window, consent);
+        QCOMPARE(pointerShapeOver(window, consent), Qt::PointingHandCursor);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(find(window, "riotIdField")->hasActiveFocus());
+        QuickItems::type(window, u"Lumo#EUW"_s);
+        QCOMPARE(pointerShapeOver(window, linkButton), Qt::PointingHandCursor);
+        QTest::keyClick(window, Qt::Key_Return);
+
+        QTRY_VERIFY(find(window, "confirmIconButton"));
+        QTRY_VERIFY(find(window, "confirmIconButton")->hasActiveFocus());
+        QQuickItem *frame = find(window, "challengeIconFrame");
+        QCOMPARE(QSizeF(frame->width(), frame->height()), QSizeF(96, 96));
+        QQuickItem *icon = find(window, "challengeIcon");
+        QCOMPARE(QSizeF(icon->width(), icon->height()), QSizeF(92, 92));
+
+        // "Zurück", next after "Prüfen": the account step starts on its first control again.
+        QTest::keyClick(window, Qt::Key_Tab);
+        QTest::keyClick(window, Qt::Key_Space);
+        QTRY_VERIFY(find(window, "privacyLink") && find(window, "privacyLink")->hasActiveFocus());
     }
 
     void legalLinkOpensThePageByMouse()

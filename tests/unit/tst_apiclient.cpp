@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QUrl>
 #include <QTest>
 
 #include <functional>
@@ -409,19 +410,85 @@ private Q_SLOTS:
         QCOMPARE(guild->myRank, u"leader"_s);
     }
 
-    void redirectsAreFollowed()
+    // Within the server's own origin a redirect is followed, and the new address receives
+    // the token and the body exactly once.
+    void redirectsWithinTheOriginAreFollowed_data()
     {
-        ScriptedAnswer moved = ScriptedAnswer::json(307, {});
-        moved.headers = {{"Location", "/v2/me"}};
-        m_server->script("GET", u"/v1/me"_s, moved);
-        m_server->script("GET", u"/v2/me"_s,
-                         ScriptedAnswer::json(200, R"({"displayName":"Held"})"));
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("absolute");
+        QTest::newRow("GET 302") << 302 << false;
+        QTest::newRow("GET 302, absolute address") << 302 << true;
+        QTest::newRow("POST 307") << 307 << false;
+        QTest::newRow("POST 308, absolute address") << 308 << true;
+    }
 
-        QCOMPARE(TaskWaiter::wait(client().me()).displayName, u"Held"_s);
-        // Qt's HTTP stack sometimes sends the first request twice before it follows the
-        // redirect; what matters is that the answer comes from the new address.
-        QCOMPARE(m_server->lastRequest().target, u"/v2/me"_s);
-        QVERIFY(m_server->requests().size() >= 2);
+    void redirectsWithinTheOriginAreFollowed()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, absolute);
+        const bool post = status != 302;
+        const QByteArray method = post ? "POST" : "GET";
+        const QString from = post ? u"/v1/me/essences/trade"_s : u"/v1/me"_s;
+        const QString to = u"/v2/moved"_s;
+        ScriptedAnswer moved = ScriptedAnswer::json(status, {});
+        moved.headers = {{"Location", ((absolute ? m_server->baseUrl() : QString()) + to).toUtf8()}};
+        m_server->script(method, from, moved);
+        m_server->script(method, to, ScriptedAnswer::json(200, R"({"displayName":"Held"})"));
+
+        if (post)
+            TaskWaiter::wait(client().trade(u"feuer"_s, u"wasser"_s, 4));
+        else
+            QCOMPARE(TaskWaiter::wait(client().me()).displayName, u"Held"_s);
+
+        QList<RecordedRequest> arrived;
+        for (const RecordedRequest &request : m_server->requests()) {
+            if (request.target == to)
+                arrived.append(request);
+        }
+        QCOMPARE(arrived.size(), 1);
+        QCOMPARE(arrived.first().method, method);
+        QCOMPARE(arrived.first().header("Authorization"), "Bearer tok"_ba);
+        QCOMPARE(arrived.first().body,
+                 post ? R"({"amount":4,"from":"feuer","to":"wasser"})"_ba : QByteArray());
+    }
+
+    // A redirect to another origin would carry the token there: it is refused before
+    // anything is sent, as "no answer" (never as a rejected token).
+    void redirectsElsewhereAreRefused_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("where"); // "port": another server; "host": another name
+        QTest::newRow("GET 302 to another port") << 302 << u"port"_s;
+        QTest::newRow("POST 307 to another port") << 307 << u"port"_s;
+        QTest::newRow("GET 301 to another host name") << 301 << u"host"_s;
+        QTest::newRow("POST 308 to another host name") << 308 << u"host"_s;
+    }
+
+    void redirectsElsewhereAreRefused()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, where);
+        ScriptedHttpServer elsewhere;
+        elsewhere.setDefaultAnswer(ScriptedAnswer::json(401, R"({"error":"unauthorized"})"));
+        m_server->setDefaultAnswer(ScriptedAnswer::json(401, R"({"error":"unauthorized"})"));
+        QUrl target(where == "port"_L1 ? elsewhere.baseUrl() : m_server->baseUrl());
+        if (where == "host"_L1)
+            target.setHost(u"localhost"_s);
+        target.setPath(u"/v1/stolen"_s);
+        const bool post = status == 307 || status == 308;
+        const QString from = post ? u"/v1/me/logout"_s : u"/v1/me"_s;
+        ScriptedAnswer moved = ScriptedAnswer::json(status, {});
+        moved.headers = {{"Location", target.toEncoded()}};
+        m_server->script(post ? "POST" : "GET", from, moved);
+
+        const auto failure = post ? failureOf(client().logout()) : failureOf(client().me());
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), u"network"_s);
+        QCOMPARE(failure->status(), 0);
+        QCOMPARE(failure->message(), NetworkMessage);
+        QVERIFY(elsewhere.requests().isEmpty());
+        for (const RecordedRequest &request : m_server->requests())
+            QCOMPARE(request.target, from);
     }
 
     // Requests of one client may overlap, and a client may go away while they run.

@@ -119,6 +119,7 @@ private Q_SLOTS:
     void unreadableCredentialStorageKeepsTheAddress_data();
     void unreadableCredentialStorageKeepsTheAddress();
     void rejectedTokenThatCannotBeDeletedStillEndsOnSetup();
+    void redirectElsewhereKeepsTheToken();
     void linkingSavesThenLoads();
     void failedLoadAfterLinkingTellsTheShownSetupScreen();
     void failedSaveWhileLinkingReachesTheSetupScreen_data();
@@ -347,6 +348,28 @@ void TestAppRoot::rejectedTokenThatCannotBeDeletedStillEndsOnSetup()
     TaskWaiter::wait(root.start());
     QCOMPARE(root.screen(), Screen::Setup);
     QCOMPARE(root.error(), Unauthorized);
+}
+
+// The server sends the player's own request to another server, which would reject the
+// token: the redirect is refused before the token leaves, and a request without an answer
+// is no reason to forget the token.
+void TestAppRoot::redirectElsewhereKeepsTheToken()
+{
+    ScriptedHttpServer server;
+    ScriptedHttpServer elsewhere;
+    elsewhere.setDefaultAnswer(ScriptedAnswer::json(401, R"({"error":"unauthorized"})"));
+    ScriptedAnswer moved = ScriptedAnswer::json(302, {});
+    moved.headers = {{"Location", (elsewhere.baseUrl() + u"/v1/me"_s).toUtf8()}};
+    scriptSession(server, PlayerWithClass, {{u"/v1/me"_s, moved}});
+    FakeHostBridge host;
+    save(host, server.baseUrl(), u"t"_s);
+    AppRoot root(host);
+
+    TaskWaiter::wait(root.start());
+    QCOMPARE(root.screen(), Screen::Setup);
+    QCOMPARE(root.error(), Unreachable);
+    QCOMPARE(host.credential, std::optional<QString>(u"t"_s));
+    QVERIFY(elsewhere.requests().isEmpty());
 }
 
 void TestAppRoot::linkingSavesThenLoads()

@@ -154,6 +154,8 @@ private Q_SLOTS:
     void failedPageLinkShowsNothing();
     void logoutEndsOnSetupWithTheServerDown();
     void exportWritesTheAnswerIndented();
+    void exportKeepsAScalarAnswer_data();
+    void exportKeepsAScalarAnswer();
     void failedExportShowsWhy_data();
     void failedExportShowsWhy();
     void deletion_data();
@@ -450,6 +452,27 @@ void TestMainScreenModel::exportWritesTheAnswerIndented()
     }
     QCOMPARE(f.model->note(),
              u"Deine Daten wurden als vantorel-daten.json gespeichert (Download-Ordner)."_s);
+    QCOMPARE(f.model->error(), QString());
+}
+
+// The export is the whole answer, whatever JSON value it is.
+void TestMainScreenModel::exportKeepsAScalarAnswer_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::newRow("string") << R"("nur Text")"_ba;
+    QTest::newRow("number") << "7"_ba;
+    QTest::newRow("false") << "false"_ba;
+    QTest::newRow("null") << "null"_ba;
+}
+
+void TestMainScreenModel::exportKeepsAScalarAnswer()
+{
+    QFETCH(QByteArray, answer);
+    Fixture f;
+    f.server.rescript("GET", u"/v1/me/export"_s, ScriptedAnswer::json(200, answer));
+    TaskWaiter::wait(f.model->exportData());
+    QCOMPARE(f.host.downloads.size(), 1);
+    QCOMPARE(f.host.downloads.first().second, answer);
     QCOMPARE(f.model->error(), QString());
 }
 

@@ -152,6 +152,10 @@ private Q_SLOTS:
         QTest::newRow("empty object") << "{}"_ba;
         QTest::newRow("array") << "[1, {}, null]"_ba;
         QTest::newRow("not json") << "<html>"_ba;
+        QTest::newRow("a string") << R"("x")"_ba;
+        QTest::newRow("a number") << "7"_ba;
+        QTest::newRow("true") << "true"_ba;
+        QTest::newRow("null") << "null"_ba;
         QTest::newRow("everything null")
             << R"({"id":null,"name":null,"essences":null,"classes":null,"archetypes":null,
                   "equipment":null,"inventory":null,"equipped":null,"stats":null,"variants":null,
@@ -192,6 +196,30 @@ private Q_SLOTS:
         QCOMPARE(HealthInfo::fromJson(node).linkMode, u"open"_s);
         // Arrays of records read each element on its own.
         QCOMPARE(readList<Item>(node).size(), node.value().isArray() ? 3 : 0);
+    }
+
+    // A body may be any one JSON value; what is not one reads as an empty object.
+    void bodyOfAnyValue_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("string") << "\"Hallo \\\"Welt\\\"\""_ba << "\"Hallo \\\"Welt\\\"\""_ba;
+        QTest::newRow("number") << "42.5"_ba << "42.5"_ba;
+        QTest::newRow("true, with white space") << " true\n"_ba << "true"_ba;
+        QTest::newRow("null") << "null"_ba << "null"_ba;
+        QTest::newRow("array") << "[1]"_ba << "[\n  1\n]"_ba;
+        QTest::newRow("empty") << ""_ba << "{}"_ba;
+        QTest::newRow("white space") << " \n"_ba << "{}"_ba;
+        QTest::newRow("two values") << "1, 2"_ba << "{}"_ba;
+        QTest::newRow("two arrays") << "[1],[2]"_ba << "{}"_ba;
+        QTest::newRow("not json") << "<html>"_ba << "{}"_ba;
+        QTest::newRow("bracket smuggled") << "1]"_ba << "{}"_ba;
+    }
+
+    void bodyOfAnyValue()
+    {
+        QFETCH(QByteArray, body);
+        QTEST(JsonNode::parse(body).toIndentedJson(), "written");
     }
 
     // What the export writes: the answer as it came, two spaces per level.

@@ -29,6 +29,9 @@ const QByteArray Player = R"({"id":"p1","displayName":"Lumo","classId":null})";
 const QByteArray Classes = R"({"classes":[{"id":"warden","name":"Wächter"}]})";
 const QByteArray Kinds = R"({"essences":[{"id":"eisen","name":"Eisen"}]})";
 
+// What the player had started when "Zurück" was pressed.
+enum class Started { LinkStart, OpenLink, FailingOpenLink, SignOnStart, IconConfirm };
+
 QString messageFor(const char *code, int status)
 {
     return ApiError(QString::fromLatin1(code), status).message();
@@ -81,6 +84,8 @@ struct Fixture {
 
 } // namespace
 
+Q_DECLARE_METATYPE(Started)
+
 class TestSetupScreenModel : public QObject
 {
     Q_OBJECT
@@ -103,6 +108,9 @@ private Q_SLOTS:
     void signOnFailures_data();
     void signOnFailures();
     void cancelledSignOnIgnoresTheLateAnswer();
+    void noQueryAfterTheDeadline();
+    void lateAnswersAfterBackChangeNothing_data();
+    void lateAnswersAfterBackChangeNothing();
     void legalPages_data();
     void legalPages();
     void failedLoadAfterLinkingIsShownInTheCurrentStep();
@@ -432,6 +440,114 @@ void TestSetupScreenModel::cancelledSignOnIgnoresTheLateAnswer()
     QVERIFY(!f.host.credential);
     QCOMPARE(f.model.step(), Step::Account);
     QCOMPARE(f.requestsTo(u"/v1/auth/rso/poll"_s).size(), 1);
+}
+
+// The wait before a query may itself run past the deadline: then no query is sent.
+void TestSetupScreenModel::noQueryAfterTheDeadline()
+{
+    Fixture f(SignOnHealth);
+    f.server.script("POST", u"/v1/auth/rso/start"_s,
+                    ScriptedAnswer::json(200, R"({"state":"s","url":"https://riot.example/"})"));
+    f.server.script("GET", u"/v1/auth/rso/poll"_s,
+                    ScriptedAnswer::json(200, R"({"status":"pending"})"));
+    QVERIFY(f.reachAccount());
+    TaskWaiter::wait(f.model.signOn());
+    QTRY_COMPARE(f.clock.sleepers(), 1);
+
+    f.clock.advance(SetupScreenModel::SignOnLimit);
+    QTRY_COMPARE(f.model.step(), Step::Account);
+    QCOMPARE(f.model.message(), messageFor("rso_expired", 404));
+    QVERIFY(!f.model.busy());
+    QVERIFY(f.requestsTo(u"/v1/auth/rso/poll"_s).isEmpty());
+}
+
+void TestSetupScreenModel::lateAnswersAfterBackChangeNothing_data()
+{
+    QTest::addColumn<Started>("started");
+    QTest::addColumn<QByteArray>("health");
+    QTest::addColumn<QString>("route"); // the request whose answer is held
+    QTest::addColumn<ScriptedAnswer>("answer");
+    QTest::addColumn<Step>("backTo");
+    QTest::addColumn<bool>("sessionEnded"); // the late token is logged out at once
+
+    QTest::newRow("link start, icon mode")
+        << Started::LinkStart << IconHealth << u"/v1/players/link/start"_s
+        << ScriptedAnswer::json(200, Challenge) << Step::Server << false;
+    QTest::newRow("link, open mode")
+        << Started::OpenLink << OpenHealth << u"/v1/players/link"_s
+        << ScriptedAnswer::json(200, Linked) << Step::Server << true;
+    QTest::newRow("failing link, open mode")
+        << Started::FailingOpenLink << OpenHealth << u"/v1/players/link"_s
+        << ScriptedAnswer::json(503, R"({"error":"riot_unavailable"})") << Step::Server << false;
+    QTest::newRow("sign-on start")
+        << Started::SignOnStart << SignOnHealth << u"/v1/auth/rso/start"_s
+        << ScriptedAnswer::json(200, R"({"state":"s","url":"https://riot.example/"})")
+        << Step::Server << false;
+    QTest::newRow("icon confirm")
+        << Started::IconConfirm << IconHealth << u"/v1/players/link/confirm"_s
+        << ScriptedAnswer::json(200, Linked) << Step::Account << true;
+}
+
+// "Zurück" while a request of the step is under way: its late answer moves no step, opens no
+// browser, shows no message and clears no busy flag of the action that the player started
+// next; a token that arrives late is handed back to the server.
+void TestSetupScreenModel::lateAnswersAfterBackChangeNothing()
+{
+    QFETCH(Started, started);
+    QFETCH(QByteArray, health);
+    QFETCH(QString, route);
+    QFETCH(ScriptedAnswer, answer);
+    QFETCH(Step, backTo);
+    QFETCH(bool, sessionEnded);
+    Fixture f(health);
+    answer.delay = 400ms;
+    f.server.script("POST", route, answer);
+    f.server.script("POST", u"/v1/me/logout"_s, ScriptedAnswer::json(200, "{}"));
+    QVERIFY(f.reachAccount());
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+    if (started == Started::IconConfirm) {
+        f.server.script("POST", u"/v1/players/link/start"_s, ScriptedAnswer::json(200, Challenge));
+        TaskWaiter::wait(f.model.link());
+        QCOMPARE(f.model.step(), Step::Icon);
+    }
+
+    QCoro::Task<> action = started == Started::SignOnStart  ? f.model.signOn()
+                           : started == Started::IconConfirm ? f.model.confirmIcon()
+                                                             : f.model.link();
+    QTRY_COMPARE(f.requestsTo(route).size(), 1);
+    f.model.goBack();
+    QCOMPARE(f.model.step(), backTo);
+    QVERIFY(!f.model.busy());
+
+    // The next action of the step now shown, still waiting for its own answer.
+    ScriptedAnswer slow = ScriptedAnswer::json(200, backTo == Step::Server ? health : Challenge);
+    slow.delay = 1500ms;
+    QCoro::Task<> next = [&] {
+        if (backTo == Step::Server) {
+            f.server.rescript("GET", u"/health"_s, slow);
+            return f.model.checkServer();
+        }
+        f.server.rescript("POST", u"/v1/players/link/start"_s, slow);
+        return f.model.link();
+    }();
+    QVERIFY(f.model.busy());
+
+    TaskWaiter::wait(std::move(action));
+    QCOMPARE(f.model.step(), backTo);
+    QCOMPARE(f.model.message(), QString());
+    QVERIFY(f.model.busy());
+    QVERIFY(f.host.openedAddresses.isEmpty());
+    QCOMPARE(f.clock.sleepers(), 0);
+    QVERIFY(!f.host.credential);
+    for (const RecordedRequest &request : f.server.requests())
+        QVERIFY(request.target != u"/v1/me"_s); // no session was loaded
+    const QList<RecordedRequest> logouts = f.requestsTo(u"/v1/me/logout"_s);
+    QCOMPARE(logouts.size(), sessionEnded ? 1 : 0);
+    if (sessionEnded)
+        QCOMPARE(logouts.first().header("Authorization"), "Bearer fresh-token"_ba);
+
+    TaskWaiter::wait(std::move(next));
+    QVERIFY(!f.model.busy());
 }
 
 void TestSetupScreenModel::legalPages_data()

@@ -1,0 +1,325 @@
+// Scrolling the main screen's long lists with the mouse wheel: the real host and window on an
+// X display, against a scripted server with 1000 rewards in the chronicle, 500 items in the
+// inventory and 5000 bookings in the guild's ledger. For each list the page is brought to the
+// list's start; then xdotool turns the wheel over the window, down and back up again, through
+// the X server as a mouse does, and every frame swapped until the page comes to rest is timed.
+//
+// A frame's time is the work that went into it: what the GUI thread did since the previous
+// frame's synchronisation (input, animation ticks, polishing, which builds the rows that come
+// into sight, and the synchronisation itself), plus the rendering and the swap after it, on
+// whichever thread renders. Time the program spends waiting for an event does not count, so
+// the figure does not depend on how often the platform asks for frames.
+//
+// Prints the renderer, then one line per list:
+//   LIST ENTRIES FRAMES MEDIAN_MS P95_MS MAX_MS PIXELS_SCROLLED
+// Run it with the renderer chosen through QT_QUICK_BACKEND and the scale through
+// QT_SCALE_FACTOR; scripts/bench does both.
+#include "BenchData.h"
+#include "CharacterTabModel.h"
+#include "FakeHostBridge.h"
+#include "FrameTiming.h"
+#include "GuildTabModel.h"
+#include "Host.h"
+#include "MainScreenModel.h"
+#include "MainTabs.h"
+#include "ScriptedHttpServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMutex>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using FrameTiming::spinFor;
+using FrameTiming::spinUntil;
+
+const QByteArray Player = R"({"id":"p14","displayName":"Lumen","riotId":"Lumen#EUW",
+    "classId":"waechter","restedMatches":3,"lastSyncedAt":"2025-06-01T11:58:00Z",
+    "essences":{"eisen":120,"wild":40,"arkan":75,"fokus":10,"schutz":0,"chaos":33,"taktik":8}})";
+const QByteArray Catalogue = R"({"archetypes":[{"id":"kaempfer","name":"Kämpfer"}],
+    "classes":[{"id":"waechter","name":"Wächter","archetype":"kaempfer","position":"front",
+    "mechanic":"Fängt den ersten Treffer jeder Runde für den schwächsten Verbündeten ab.",
+    "baseStats":{"hp":120,"attack":8,"magic":2,"defense":14,"speed":4}}]})";
+const QByteArray Kinds = R"({"essences":[
+    {"id":"eisen","name":"Eisen","source":"Matches auf der Top-Lane"},
+    {"id":"wild","name":"Wildnis","source":"Matches im Dschungel"},
+    {"id":"arkan","name":"Arkan","source":"Matches auf der Mid-Lane"},
+    {"id":"fokus","name":"Fokus","source":"Matches auf der Bot-Lane"},
+    {"id":"schutz","name":"Schutz","source":"Matches als Support"},
+    {"id":"chaos","name":"Chaos","source":"ARAM, Arena und andere Modi"},
+    {"id":"taktik","name":"Taktik","source":"TFT-Runden"}]})";
+
+constexpr int Rewards = 1000;
+constexpr int Items = 500;
+constexpr int Bookings = 5000;
+// Wheel notches each way, and the pause between two: a brisk, steady turn of the wheel.
+constexpr int Notches = 25;
+constexpr int NotchDelayMs = 40;
+
+// The application that keeps the frame clock: it adds up the time the GUI thread spends
+// handling events, which is all the work it does.
+class FrameClock : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    // Times the frames of `window` from now on.
+    void watch(QQuickWindow *window)
+    {
+        m_clock.start();
+        QObject::connect(
+            window, &QQuickWindow::afterSynchronizing, window, [this] { synchronised(); },
+            Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window, [this] { swapped(); },
+            Qt::DirectConnection);
+    }
+
+    void startRecording()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_frames.clear();
+        m_busy = 0;
+        m_recording = true;
+    }
+
+    QList<double> stopRecording()
+    {
+        const QMutexLocker lock(&m_mutex);
+        m_recording = false;
+        return m_frames;
+    }
+
+    qint64 lastSwapMs() const { return m_lastSwap.load() / 1000000; }
+    qint64 nowMs() const { return m_clock.elapsed(); }
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (QThread::currentThread() != thread() || m_depth > 0) {
+            ++m_depth;
+            const bool handled = QApplication::notify(receiver, event);
+            --m_depth;
+            return handled;
+        }
+        m_depth = 1;
+        m_openSince = m_clock.nsecsElapsed();
+        const bool handled = QApplication::notify(receiver, event);
+        m_busy += m_clock.nsecsElapsed() - m_openSince.exchange(-1);
+        m_depth = 0;
+        return handled;
+    }
+
+private:
+    // The GUI thread's share of the coming frame ends here: with a render thread it is
+    // blocked until this point, without one this is where it begins to render.
+    void synchronised()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        const qint64 open = m_openSince.load();
+        m_guiPart = m_busy.exchange(0) + (open >= 0 ? now - open : 0);
+        if (open >= 0)
+            m_openSince = now;
+        m_syncedAt = now;
+    }
+
+    void swapped()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_lastSwap = now;
+        // Rendered on the GUI thread: that time is in this frame, not in the next one's share.
+        if (QThread::currentThread() == thread() && m_openSince.load() >= 0)
+            m_openSince = now;
+        if (m_syncedAt < 0)
+            return;
+        const double ms = double(m_guiPart + now - m_syncedAt) / 1e6;
+        m_syncedAt = -1;
+        const QMutexLocker lock(&m_mutex);
+        if (m_recording)
+            m_frames.append(ms);
+    }
+
+    QElapsedTimer m_clock;
+    int m_depth = 0;
+    std::atomic<qint64> m_openSince{-1};
+    std::atomic<qint64> m_busy{0};
+    std::atomic<qint64> m_lastSwap{0};
+    // Written and read only by the thread that synchronises and swaps.
+    qint64 m_guiPart = 0;
+    qint64 m_syncedAt = -1;
+    QMutex m_mutex;
+    QList<double> m_frames;
+    bool m_recording = false;
+};
+
+double percentile(QList<double> values, double share)
+{
+    std::sort(values.begin(), values.end());
+    const auto index = qsizetype(std::ceil(share * double(values.size()))) - 1;
+    return values[std::clamp<qsizetype>(index, 0, values.size() - 1)];
+}
+
+QQuickItem *page(QQuickWindow *window)
+{
+    return window->findChild<QQuickItem *>(u"mainPage"_s);
+}
+
+// Turns the wheel `Notches` times over the middle of the window (button 5 down, 4 up) and
+// waits until the page has come to rest. False when xdotool failed.
+bool turnWheel(FrameClock &app, QQuickWindow *window, int button)
+{
+    const QSize size = window->size();
+    QProcess xdotool;
+    xdotool.start(u"xdotool"_s,
+                  {u"mousemove"_s, u"--window"_s, QString::number(window->winId()),
+                   QString::number(size.width() / 2), QString::number(size.height() / 2),
+                   u"click"_s, u"--repeat"_s, QString::number(Notches), u"--delay"_s,
+                   QString::number(NotchDelayMs), QString::number(button)});
+    if (!spinUntil([&] { return xdotool.state() == QProcess::NotRunning; }, 20000, 50)
+        || xdotool.exitStatus() != QProcess::NormalExit || xdotool.exitCode() != 0) {
+        std::fprintf(stderr, "list_scrolling: xdotool failed: %s\n",
+                     xdotool.readAllStandardError().constData());
+        return false;
+    }
+    // At rest once no frame came for a while.
+    spinUntil([&] { return app.nowMs() - app.lastSwapMs() > 400; }, 10000, 50);
+    return true;
+}
+
+struct Figures {
+    qsizetype frames = 0;
+    double median = 0;
+    double p95 = 0;
+    double max = 0;
+    double pixels = 0;
+};
+
+// Brings the start of the list `name` to the top of the page, then scrolls down and up.
+std::optional<Figures> scroll(FrameClock &app, QQuickWindow *window, const QString &name)
+{
+    QQuickItem *scroller = page(window);
+    auto *list = window->findChild<QQuickItem *>(name);
+    auto *content = scroller ? scroller->property("contentItem").value<QQuickItem *>() : nullptr;
+    if (!list || !content)
+        return std::nullopt;
+    const qreal top = list->mapToItem(content, QPointF(0, 0)).y();
+    const qreal last
+        = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+    scroller->setProperty("contentY", std::clamp(top, 0.0, last));
+    spinFor(500);
+
+    const qreal from = scroller->property("contentY").toReal();
+    app.startRecording();
+    const bool down = turnWheel(app, window, 5);
+    const qreal turned = scroller->property("contentY").toReal();
+    const bool up = down && turnWheel(app, window, 4);
+    const QList<double> frames = app.stopRecording();
+    if (!up || frames.isEmpty())
+        return std::nullopt;
+    const qreal back = scroller->property("contentY").toReal();
+    return Figures{frames.size(), FrameTiming::medianOf(frames), percentile(frames, 0.95),
+                   *std::max_element(frames.begin(), frames.end()),
+                   std::abs(turned - from) + std::abs(turned - back)};
+}
+
+int countOf(QQuickWindow *window, const QString &name)
+{
+    const auto *list = window->findChild<QQuickItem *>(name);
+    return list ? list->property("count").toInt() : -1;
+}
+
+const char *rendererName(QQuickWindow *window)
+{
+    switch (window->rendererInterface()->graphicsApi()) {
+    case QSGRendererInterface::Software:
+        return "software";
+    case QSGRendererInterface::OpenGL:
+        return "opengl";
+    case QSGRendererInterface::Vulkan:
+        return "vulkan";
+    default:
+        return "other";
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    FrameClock app(argc, argv);
+    Host::configureApplication();
+
+    ScriptedHttpServer server;
+    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+    server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
+    server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+    server.script("GET", u"/v1/me/grants"_s,
+                  ScriptedAnswer::json(200, BenchData::grantsJson(1, Rewards)));
+    server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
+    server.script("GET", u"/v1/me/character"_s,
+                  ScriptedAnswer::json(200, BenchData::sheetJson(Items, Items + 1)));
+    server.script("GET", u"/v1/content/equipment"_s,
+                  ScriptedAnswer::json(200, BenchData::Equipment));
+    server.script("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(200, BenchData::recipesJson()));
+    server.script("GET", u"/v1/me/guild"_s,
+                  ScriptedAnswer::json(200, BenchData::guildJson(1, Bookings)));
+    auto bridge = std::make_unique<FakeHostBridge>();
+    bridge->files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
+    bridge->credential = u"bench-token"_s;
+    Host host(std::move(bridge));
+    if (!host.start().isEmpty())
+        return 1;
+    QQuickWindow *window = host.mainWindow();
+    app.watch(window);
+
+    MainScreenModel *screen = nullptr;
+    if (!spinUntil(
+            [&] {
+                return host.appRoot().screen() == AppRoot::Screen::Main
+                    && (screen = window->findChild<MainScreenModel *>())
+                    && countOf(window, u"chronicle"_s) == Rewards;
+            },
+            20000)) {
+        std::fprintf(stderr, "list_scrolling: the main screen did not show the rewards\n");
+        return 1;
+    }
+    std::printf("renderer %s\n", rendererName(window));
+
+    struct List {
+        const char16_t *tab, *name;
+        int entries;
+    };
+    for (const List &list : {List{u"overview", u"chronicle", Rewards},
+                             List{u"character", u"inventory", Items},
+                             List{u"guild", u"ledger", Bookings}}) {
+        const QString name = QString::fromUtf16(list.name);
+        screen->selectTab(QString::fromUtf16(list.tab));
+        if (!spinUntil([&] { return countOf(window, name) == list.entries; }, 20000)) {
+            std::fprintf(stderr, "list_scrolling: the list %s did not fill\n", qPrintable(name));
+            return 1;
+        }
+        const auto figures = scroll(app, window, name);
+        if (!figures) {
+            std::fprintf(stderr, "list_scrolling: scrolling the list %s showed no frames\n",
+                         qPrintable(name));
+            return 1;
+        }
+        std::printf("%s %d %lld %.2f %.2f %.2f %.0f\n", qPrintable(name), list.entries,
+                    (long long)figures->frames, figures->median, figures->p95, figures->max,
+                    figures->pixels);
+        std::fflush(stdout);
+    }
+    return 0;
+}
