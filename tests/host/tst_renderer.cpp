@@ -29,6 +29,10 @@ private Q_SLOTS:
         QFETCH(QString, variable);
         QFETCH(QString, value);
         QFETCH(QString, renderer);
+#ifdef RENDERER_SOFTWARE_ONLY
+        if (renderer != "software"_L1)
+            QSKIP("OpenGL is not started in the sanitizer build");
+#endif
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // with-desktop names the software renderer for every test; here the program chooses.
         environment.remove(u"QT_QUICK_BACKEND"_s);

@@ -521,7 +521,7 @@ void TestSetupScreenModel::lateAnswersAfterBackChangeNothing()
 
     // The next action of the step now shown, still waiting for its own answer.
     ScriptedAnswer slow = ScriptedAnswer::json(200, backTo == Step::Server ? health : Challenge);
-    slow.delay = 1500ms;
+    slow.delay = 3000ms; // well after the late answer, even on a loaded machine
     QCoro::Task<> next = [&] {
         if (backTo == Step::Server) {
             f.server.rescript("GET", u"/health"_s, slow);
