@@ -14,6 +14,23 @@
 // guild with its ledger. Each list differs from a shorter one only in its length.
 namespace BenchData {
 
+// The bench player's session: a hero with a class, and the seven essence kinds.
+inline const QByteArray Player = R"({"id":"p14","displayName":"Lumen","riotId":"Lumen#EUW",
+    "classId":"waechter","restedMatches":3,"lastSyncedAt":"2025-06-01T11:58:00Z",
+    "essences":{"eisen":120,"wild":40,"arkan":75,"fokus":10,"schutz":0,"chaos":33,"taktik":8}})";
+inline const QByteArray Catalogue = R"({"archetypes":[{"id":"kaempfer","name":"Kämpfer"}],
+    "classes":[{"id":"waechter","name":"Wächter","archetype":"kaempfer","position":"front",
+    "mechanic":"Fängt den ersten Treffer jeder Runde für den schwächsten Verbündeten ab.",
+    "baseStats":{"hp":120,"attack":8,"magic":2,"defense":14,"speed":4}}]})";
+inline const QByteArray Kinds = R"({"essences":[
+    {"id":"eisen","name":"Eisen","source":"Matches auf der Top-Lane"},
+    {"id":"wild","name":"Wildnis","source":"Matches im Dschungel"},
+    {"id":"arkan","name":"Arkan","source":"Matches auf der Mid-Lane"},
+    {"id":"fokus","name":"Fokus","source":"Matches auf der Bot-Lane"},
+    {"id":"schutz","name":"Schutz","source":"Matches als Support"},
+    {"id":"chaos","name":"Chaos","source":"ARAM, Arena und andere Modi"},
+    {"id":"taktik","name":"Taktik","source":"TFT-Runden"}]})";
+
 using namespace Qt::StringLiterals;
 
 // The rewards g{first} … g{first + count - 1}, a mix of the matches the server hands out.

@@ -41,21 +41,9 @@ using FrameTiming::spinFor;
 using FrameTiming::spinUntil;
 using FrameTiming::Timing;
 
-const QByteArray Player = R"({"id":"p14","displayName":"Lumen","riotId":"Lumen#EUW",
-    "classId":"waechter","restedMatches":3,"lastSyncedAt":"2025-06-01T11:58:00Z",
-    "essences":{"eisen":120,"wild":40,"arkan":75,"fokus":10,"schutz":0,"chaos":33,"taktik":8}})";
-const QByteArray Catalogue = R"({"archetypes":[{"id":"kaempfer","name":"Kämpfer"}],
-    "classes":[{"id":"waechter","name":"Wächter","archetype":"kaempfer","position":"front",
-    "mechanic":"Fängt den ersten Treffer jeder Runde für den schwächsten Verbündeten ab.",
-    "baseStats":{"hp":120,"attack":8,"magic":2,"defense":14,"speed":4}}]})";
-const QByteArray Kinds = R"({"essences":[
-    {"id":"eisen","name":"Eisen","source":"Matches auf der Top-Lane"},
-    {"id":"wild","name":"Wildnis","source":"Matches im Dschungel"},
-    {"id":"arkan","name":"Arkan","source":"Matches auf der Mid-Lane"},
-    {"id":"fokus","name":"Fokus","source":"Matches auf der Bot-Lane"},
-    {"id":"schutz","name":"Schutz","source":"Matches als Support"},
-    {"id":"chaos","name":"Chaos","source":"ARAM, Arena und andere Modi"},
-    {"id":"taktik","name":"Taktik","source":"TFT-Runden"}]})";
+using BenchData::Catalogue;
+using BenchData::Kinds;
+using BenchData::Player;
 const QByteArray Grants = R"({"grants":[{"id":"g1","essence":"eisen","amount":20,
     "breakdown":{"game":"lol","mode":"SR","role":"TOP","championName":"Garen","minutes":31,
     "formBonus":0.1,"restedApplied":true,"softCapApplied":false,
