@@ -194,11 +194,18 @@ private Q_SLOTS:
             server.post(u"/v1/me/grants/claim"_s, QJsonObject(), token);
             server.post(u"/v1/me/friends"_s, {{u"target"_s, u"Nebelkatze#1337"_s}}, token);
         }
-        QFile file(config.statePath);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(!file.readAll().contains(token.toUtf8()));
-        QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
-                 QFileDevice::Permissions());
+        {
+            // Closed before the restart: Windows replaces no file that is open.
+            QFile file(config.statePath);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(!file.readAll().contains(token.toUtf8()));
+#ifdef Q_OS_UNIX
+            // Mode bits are Unix's: on Windows Qt sets only the read-only flag, and the
+            // folder's access list decides who may read the file.
+            QCOMPARE(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                     QFileDevice::Permissions());
+#endif
+        }
 
         DevServerHarness restarted(config);
         const QJsonObject me = restarted.get(u"/v1/me"_s, token).json;

@@ -27,8 +27,13 @@ ProbeResult probe(const QStringList &arguments)
     process.start(QStringLiteral(SETTINGS_PROBE), arguments);
     if (!process.waitForFinished(60000))
         return {};
-    return {process.exitCode(), QJsonDocument::fromJson(process.readAllStandardOutput()).object(),
-            process.readAllStandardError()};
+    ProbeResult result{process.exitCode(),
+                       QJsonDocument::fromJson(process.readAllStandardOutput()).object(),
+                       process.readAllStandardError()};
+    // The probe's own words say why a step failed.
+    if (result.exitCode != 0)
+        qWarning("settings_probe %s: %s", qPrintable(arguments.join(u' ')), result.errors.constData());
+    return result;
 }
 
 // Where the settings file must be, from the environment, not from Qt, so that a program looking
@@ -94,9 +99,12 @@ private Q_SLOTS:
     {
         QCOMPARE(probe({u"save"_s, u"http://game.example:3000"_s, u"tok-7f3a"_s}).exitCode, 0);
         QCOMPARE(fileContents(), (QJsonObject{{u"serverUrl"_s, u"http://game.example:3000"_s}}));
-        QFile file(settingsPath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(!file.readAll().contains("tok-7f3a"));
+        {
+            // Closed again before the next save: Windows replaces no file that is open.
+            QFile file(settingsPath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(!file.readAll().contains("tok-7f3a"));
+        }
 
         ProbeResult loaded = probe({u"load"_s, u"tok-7f3a"_s});
         QCOMPARE(loaded.out.value(u"serverUrl"_s), u"http://game.example:3000"_s);
