@@ -137,7 +137,14 @@ QCoro::Task<> throwFailure(const QKeychain::Job &job)
 
 CredentialStorage::CredentialStorage(QString service, QString entry)
     : m_service(std::move(service))
+#ifdef Q_OS_WIN
+    // The Credential Manager knows no services: the keychain library names the entry by its
+    // key alone, in one list for all programs of the user. The service in the name keeps a
+    // plain "token" of another program apart from ours.
+    , m_entry(m_service + u'/' + entry)
+#else
     , m_entry(std::move(entry))
+#endif
 {
 }
 

@@ -11,6 +11,11 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#include <wincred.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -59,6 +64,32 @@ QJsonObject fileContents()
 // moc 6.4 loses a class whose body holds a raw string, so fixtures live out here.
 const QByteArray OlderSettingsFile
     = R"({"serverUrl": "http://old.example:3000", "token": "clear-9"})";
+
+#ifdef Q_OS_WIN
+// Another program's generic entry in the user's Credential Manager.
+bool writeForeignEntry(const wchar_t *name, const QByteArray &secret)
+{
+    CREDENTIALW credential{};
+    credential.Type = CRED_TYPE_GENERIC;
+    credential.TargetName = const_cast<wchar_t *>(name);
+    credential.CredentialBlobSize = DWORD(secret.size());
+    credential.CredentialBlob = reinterpret_cast<BYTE *>(const_cast<char *>(secret.data()));
+    credential.Persist = CRED_PERSIST_ENTERPRISE;
+    return CredWriteW(&credential, 0);
+}
+
+// The entry's secret, or a null array when there is none.
+QByteArray readEntry(const wchar_t *name)
+{
+    PCREDENTIALW credential = nullptr;
+    if (!CredReadW(name, CRED_TYPE_GENERIC, 0, &credential))
+        return {};
+    const QByteArray secret(reinterpret_cast<const char *>(credential->CredentialBlob),
+                            qsizetype(credential->CredentialBlobSize));
+    CredFree(credential);
+    return secret;
+}
+#endif
 
 } // namespace
 
@@ -132,6 +163,22 @@ private Q_SLOTS:
         // The next start finds it in the keyring.
         QCOMPARE(probe({u"load"_s, u"clear-9"_s}).out.value(u"token"_s), u"same"_s);
     }
+
+#ifdef Q_OS_WIN
+    // The Credential Manager is one list for all programs: an entry of another program called
+    // "token" is neither read, replaced nor deleted.
+    void entryIsTheProgramsOwn()
+    {
+        QVERIFY(writeForeignEntry(L"token", "theirs"));
+        QCOMPARE(probe({u"load"_s}).out.value(u"token"_s), u"absent"_s);
+        QCOMPARE(probe({u"save"_s, u"http://game.example:3000"_s, u"tok-7f3a"_s}).exitCode, 0);
+        QVERIFY(!readEntry(L"app.vantorel.client/token").isNull());
+        QCOMPARE(probe({u"forget-token"_s}).exitCode, 0);
+        QVERIFY(readEntry(L"app.vantorel.client/token").isNull());
+        QCOMPARE(readEntry(L"token"), "theirs");
+        CredDeleteW(L"token", CRED_TYPE_GENERIC, 0);
+    }
+#endif
 };
 
 QTEST_GUILESS_MAIN(TestCredentials)
