@@ -110,7 +110,9 @@ QString Host::start()
 
     const QList<QObject *> roots = m_engine.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
-    if (!m_window) {
+    // Without a native window (the platform refused to make one, as Windows does without a
+    // desktop) the program would go on running unseen.
+    if (!m_window || !m_window->handle()) {
         problems.prepend(u"Das Hauptfenster konnte nicht erstellt werden."_s);
         return problems.join(u'\n');
     }
