@@ -36,19 +36,8 @@ using FrameTiming::spinFor;
 using FrameTiming::spinUntil;
 using FrameTiming::Timing;
 
-const QByteArray Player = R"({"id":"p14","displayName":"Lumen","riotId":"Lumen#EUW",
-    "classId":"waechter","restedMatches":3,"lastSyncedAt":"2025-06-01T11:58:00Z",
-    "essences":{"eisen":120,"wild":40,"arkan":75,"fokus":10,"schutz":0,"chaos":33,"taktik":8}})";
 const QByteArray Catalogue = R"({"archetypes":[{"id":"kaempfer","name":"Kämpfer"}],
     "classes":[{"id":"waechter","name":"Wächter","archetype":"kaempfer","position":"front"}]})";
-const QByteArray Kinds = R"({"essences":[
-    {"id":"eisen","name":"Eisen","source":"Matches auf der Top-Lane"},
-    {"id":"wild","name":"Wildnis","source":"Matches im Dschungel"},
-    {"id":"arkan","name":"Arkan","source":"Matches auf der Mid-Lane"},
-    {"id":"fokus","name":"Fokus","source":"Matches auf der Bot-Lane"},
-    {"id":"schutz","name":"Schutz","source":"Matches als Support"},
-    {"id":"chaos","name":"Chaos","source":"ARAM, Arena und andere Modi"},
-    {"id":"taktik","name":"Taktik","source":"TFT-Runden"}]})";
 
 class RefreshBench
 {
@@ -111,9 +100,9 @@ int main(int argc, char *argv[])
     const int repeat = std::max(1, QCoreApplication::arguments().value(1, u"15"_s).toInt());
 
     ScriptedHttpServer server;
-    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, BenchData::Player));
     server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
-    server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+    server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, BenchData::Kinds));
     server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, grantsJson(1, 10)));
     server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
     auto bridge = std::make_unique<FakeHostBridge>();
