@@ -7,9 +7,7 @@
 #include "Records.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 
 #include <array>
 #include <functional>
@@ -53,11 +51,9 @@ void myGuild(const JsonNode &body)
 void exported(const JsonNode &body)
 {
     const QByteArray written = body.toIndentedJson();
-    QJsonParseError error{};
-    const QJsonDocument again = QJsonDocument::fromJson(written, &error);
-    FUZZ_CHECK(error.error == QJsonParseError::NoError);
-    const QJsonValue back
-        = again.isObject() ? QJsonValue(again.object()) : QJsonValue(again.array());
+    // Read back as the program reads answers: a top-level number or string is valid JSON too,
+    // which QJsonDocument refuses. Text it cannot read comes back as an empty object.
+    const QJsonValue back = JsonNode::parse(written).value();
     if (back != body.value()) {
         fuzz::show("written", QString::fromUtf8(written));
         FUZZ_CHECK(back == body.value());

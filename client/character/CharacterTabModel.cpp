@@ -46,6 +46,7 @@ QCoro::Task<> CharacterTabModel::loadCharacter()
         co_return;
     QPointer self(this);
     const ApiClient api = *MainTabModel::api();
+    const LoadOrder::Ticket ticket = m_loads.start();
 
     // 1. All three at once; the catalogue only once per opening.
     QCoro::Task<CharacterSheet> sheetRequest = api.character();
@@ -65,6 +66,10 @@ QCoro::Task<> CharacterTabModel::loadCharacter()
     };
     try {
         sheet = co_await std::move(sheetRequest);
+        // An answer that could not be read arrives as defaults: a hero without level,
+        // equipment or inventory that the player does not have.
+        if (!sheet->readable)
+            throw ApiError(u"internal_error"_s, 200);
     } catch (...) {
         keep();
     }
@@ -84,7 +89,8 @@ QCoro::Task<> CharacterTabModel::loadCharacter()
     } catch (...) {
         keep();
     }
-    if (!self)
+    // An answer overtaken by a newer load's changes nothing, its failure included.
+    if (!self || !m_loads.isCurrent(ticket))
         co_return;
 
     // 4. Any failure: the previous data stays.
@@ -93,6 +99,7 @@ QCoro::Task<> CharacterTabModel::loadCharacter()
         co_return;
     }
     // 3. All arrived: store them, clear the error; the note stays.
+    m_loads.show(ticket);
     m_sheet = std::move(sheet);
     if (catalogue)
         m_catalogue = std::move(catalogue);
@@ -116,7 +123,7 @@ QCoro::Task<> CharacterTabModel::runAction(Action action, QString successText)
             co_await main->refresh();
         co_await std::move(reload);
     };
-    co_await runStep(std::move(action), std::move(done));
+    co_await runStep(std::move(action), std::move(done), true);
 }
 
 void CharacterTabModel::equip(const QString &itemKey)
@@ -141,8 +148,9 @@ void CharacterTabModel::upgrade(const QString &itemKey)
 {
     if (const Item *item = findItem(itemKey)) {
         const QJsonValue id = item->id;
-        detach(runAction([id](const ApiClient &api) { return api.upgradeItem(id); },
-                         u"%1 auf +%2 aufgewertet."_s.arg(item->name).arg(item->upgrade + 1)));
+        detach(runAction(
+            [id](const ApiClient &api) { return api.upgradeItem(id); },
+            u"%1 auf +%2 aufgewertet."_s.arg(item->name, QString::number(item->upgrade + 1))));
     }
 }
 
@@ -230,7 +238,8 @@ QString CharacterTabModel::experienceText() const
         return {};
     if (!m_sheet->xpForNext)
         return u"Höchststufe"_s;
-    return u"%1 / %2 EP"_s.arg(m_sheet->xpIntoLevel).arg(*m_sheet->xpForNext);
+    return u"%1 / %2 EP"_s.arg(QString::number(m_sheet->xpIntoLevel),
+                               QString::number(*m_sheet->xpForNext));
 }
 
 QVariantList CharacterTabModel::statRows() const
@@ -240,12 +249,21 @@ QVariantList CharacterTabModel::statRows() const
         return rows;
     const StatBreakdown &stats = m_sheet->stats;
     for (const QString &stat : ItemDisplay::statOrder()) {
+        const QString label = CharacterStatLabels.text(stat);
+        const QString fromClass = JsonNode(QJsonValue(stats.fromClass.value(stat))).toDisplayText();
+        const QString fromLevel = share(stats.fromLevel.value(stat));
+        const QString fromEquipment = share(stats.fromEquipment.value(stat));
+        const QString total = JsonNode(QJsonValue(stats.total.value(stat))).toDisplayText();
         rows.append(QVariantMap{
-            {u"label"_s, CharacterStatLabels.text(stat)},
-            {u"fromClass"_s, JsonNode(QJsonValue(stats.fromClass.value(stat))).toDisplayText()},
-            {u"fromLevel"_s, share(stats.fromLevel.value(stat))},
-            {u"fromEquipment"_s, share(stats.fromEquipment.value(stat))},
-            {u"total"_s, JsonNode(QJsonValue(stats.total.value(stat))).toDisplayText()},
+            {u"label"_s, label},
+            {u"fromClass"_s, fromClass},
+            {u"fromLevel"_s, fromLevel},
+            {u"fromEquipment"_s, fromEquipment},
+            {u"total"_s, total},
+            // A stat is read as one line, from its label.
+            {u"accessibleName"_s,
+             u"%1: Klasse %2, Level %3, Ausrüstung %4, Gesamt %5"_s.arg(label, fromClass, fromLevel,
+                                                                        fromEquipment, total)},
         });
     }
     return rows;
@@ -253,7 +271,8 @@ QVariantList CharacterTabModel::statRows() const
 
 QString CharacterTabModel::inventoryCountText() const
 {
-    return m_sheet ? u"%1 / %2"_s.arg(m_sheet->inventory.size()).arg(m_sheet->inventoryLimit)
+    return m_sheet ? u"%1 / %2"_s.arg(QString::number(m_sheet->inventory.size()),
+                                      QString::number(m_sheet->inventoryLimit))
                    : QString();
 }
 

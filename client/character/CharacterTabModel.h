@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoadOrder.h"
 #include "MainTabModel.h"
 #include "RecordListModel.h"
 #include "Records.h"
@@ -28,7 +29,8 @@ class CharacterTabModel : public MainTabModel
     Q_PROPERTY(QString levelText READ levelText NOTIFY sheetChanged)
     Q_PROPERTY(int experiencePercent READ experiencePercent NOTIFY sheetChanged)
     Q_PROPERTY(QString experienceText READ experienceText NOTIFY sheetChanged)
-    // [{label, fromClass, fromLevel, fromEquipment, total}] in stat order, texts as shown.
+    // [{label, fromClass, fromLevel, fromEquipment, total, accessibleName}] in stat order, texts
+    // as shown.
     Q_PROPERTY(QVariantList statRows READ statRows NOTIFY sheetChanged)
     // Equipment slots in catalogue order; inventory and recipes in the server's order.
     Q_PROPERTY(RecordListModel *slots READ slots CONSTANT)
@@ -96,6 +98,7 @@ private:
     const QList<EssenceKind> &essences() const;
     // Rebuilds the cards from the held data; called on every change of it or of the balances.
     void rebuild();
+    LoadOrder m_loads;
     std::optional<CharacterSheet> m_sheet;
     std::optional<EquipmentCatalog> m_catalogue;
     QList<Recipe> m_recipes;

@@ -195,11 +195,7 @@ Panel {
                                     + 2 * 4 + Theme.thinBorder
                     // A stat is read as one line, from its label: "Leben: Klasse 140, …".
                     Accessible.role: Accessible.StaticText
-                    Accessible.name: heading || number
-                                     ? "" : "%1: Klasse %2, Level %3, Ausrüstung %4, Gesamt %5"
-                                       .arg(modelData.row.label).arg(modelData.row.fromClass)
-                                       .arg(modelData.row.fromLevel)
-                                       .arg(modelData.row.fromEquipment).arg(modelData.row.total)
+                    Accessible.name: heading || number ? "" : modelData.row.accessibleName
                     Accessible.ignored: heading || number
 
                     BodyText {

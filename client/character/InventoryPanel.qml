@@ -84,19 +84,27 @@ Panel {
             // Sizes the cells before the cards in sight have measured themselves: the first
             // item's card, laid out like the others but never drawn, pressed or read out. The
             // cards in sight then grow every cell to the tallest of them through fit().
-            Loader {
-                id: probe
+            // Its holder has no size and clips, so the pointer never reaches the copy: hover
+            // reaches disabled items too, and the copy lies over the first card.
+            Item {
+                width: 0
+                height: 0
+                clip: true
 
-                width: inventory.cellWidth
-                active: rows.count > 0 && rows.first !== null
-                opacity: 0
-                enabled: false
-                Accessible.ignored: true
+                Loader {
+                    id: probe
 
-                sourceComponent: ItemCard {
-                    entry: rows.first
-                    tab: panel.tab
+                    width: inventory.cellWidth
+                    active: rows.count > 0 && rows.first !== null
+                    opacity: 0
+                    enabled: false
                     Accessible.ignored: true
+
+                    sourceComponent: ItemCard {
+                        entry: rows.first
+                        tab: panel.tab
+                        Accessible.ignored: true
+                    }
                 }
             }
 

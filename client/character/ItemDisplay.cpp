@@ -26,7 +26,8 @@ const Item *wornIn(const CharacterSheet &sheet, const QString &slot)
 
 QString nameWithUpgrade(const Item &item)
 {
-    return item.upgrade != 0 ? u"%1 +%2"_s.arg(item.name).arg(item.upgrade) : item.name;
+    return item.upgrade != 0 ? u"%1 +%2"_s.arg(item.name, QString::number(item.upgrade))
+                             : item.name;
 }
 
 QVariantMap itemValues(const Item &item, const Context &context)
@@ -95,7 +96,8 @@ QVariantList costLine(const EssenceAmounts &amounts, const EssenceAmounts &balan
     for (const auto &entry : amounts.entries()) {
         line.append(QVariantMap{
             {u"essence"_s, entry.key},
-            {u"text"_s, u"%1 %2"_s.arg(entry.value).arg(essenceName(entry.key, essences))},
+            {u"text"_s,
+             u"%1 %2"_s.arg(QString::number(entry.value), essenceName(entry.key, essences))},
             {u"short"_s, markShortfall && entry.value > balances.value(entry.key)},
         });
     }

@@ -358,7 +358,11 @@ QCoro::Task<CharacterSheet> ApiClient::character() const
 QCoro::Task<QList<Recipe>> ApiClient::recipes() const
 {
     const JsonNode body = co_await request("GET", u"/v1/me/forge"_s);
-    co_return readList<Recipe>(body[u"recipes"_s]);
+    const JsonNode recipes = body[u"recipes"_s];
+    // Without its list the answer could not be read; an empty forge would be a wrong answer.
+    if (!recipes.value().isArray())
+        throw ApiError(u"internal_error"_s, 200);
+    co_return readList<Recipe>(recipes);
 }
 
 QCoro::Task<JsonNode> ApiClient::craft(QJsonValue baseId, QString rarity) const

@@ -61,6 +61,7 @@ public:
 
     QCoro::Task<EquipmentCatalog> equipment() const;
     QCoro::Task<CharacterSheet> character() const;
+    // Fails with internal_error when the answer holds no `recipes` list.
     QCoro::Task<QList<Recipe>> recipes() const;
     QCoro::Task<JsonNode> craft(QJsonValue baseId, QString rarity) const;
     QCoro::Task<JsonNode> upgradeItem(QJsonValue id) const;

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Vantorel.Main
 import Vantorel.Theme
 
@@ -7,6 +8,7 @@ import Vantorel.Theme
 Panel {
     id: header
 
+    objectName: "mainHeader"
     required property MainScreenModel model
 
     FlexRow {
@@ -14,11 +16,14 @@ Panel {
         spacing: 16
         justify: FlexRow.SpaceBetween
 
-        Column {
+        // As wide as its longer line; narrowed by the row, it hands its width on, so a long
+        // name wraps inside the header.
+        ColumnLayout {
             spacing: 6
 
             PixelText {
                 objectName: "displayName"
+                Layout.fillWidth: true
                 text: header.model.displayName
                 color: Theme.gold
                 font.pixelSize: 16
@@ -27,6 +32,7 @@ Panel {
             }
             Muted {
                 objectName: "accountLine"
+                Layout.fillWidth: true
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 text: header.model.accountLine

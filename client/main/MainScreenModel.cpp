@@ -134,6 +134,7 @@ QCoro::Task<> MainScreenModel::refresh()
         co_return;
     QPointer self(this);
     const ApiClient api = *m_root->api();
+    const LoadOrder::Ticket ticket = m_loads.start();
 
     // 1. Both requests are in flight before either is awaited.
     QCoro::Task<Me> meRequest = api.me();
@@ -152,7 +153,8 @@ QCoro::Task<> MainScreenModel::refresh()
         if (!failure)
             failure = std::current_exception();
     }
-    if (!self)
+    // An answer overtaken by a newer refresh's changes nothing, its failure included.
+    if (!self || !m_loads.isCurrent(ticket))
         co_return;
 
     // 3. Either failed: nothing changes but the error line.
@@ -161,6 +163,7 @@ QCoro::Task<> MainScreenModel::refresh()
         co_return;
     }
     // 2. Both arrived: the grants first, so that the root's news of the player finds them.
+    m_loads.show(ticket);
     showGrants(std::move(*grants));
     setError(QString());
     if (m_root)
@@ -242,16 +245,25 @@ QCoro::Task<> MainScreenModel::exportData()
     HostBridge &host = m_root->host();
     const ApiClient api = *m_root->api();
     setError(QString());
+    std::optional<JsonNode> answer;
     try {
-        const JsonNode answer = co_await api.exportData();
-        const QString saved = co_await host.saveDownload(QString::fromLatin1(ExportFileName),
-                                                         answer.toIndentedJson());
-        if (!self)
-            co_return;
-        setNote(u"Deine Daten wurden als %1 gespeichert (Download-Ordner)."_s.arg(saved));
+        answer = co_await api.exportData();
     } catch (...) {
         if (self)
             setError(failureText(std::current_exception()));
+        co_return;
+    }
+    try {
+        const QString saved = co_await host.saveDownload(QString::fromLatin1(ExportFileName),
+                                                         answer->toIndentedJson());
+        if (self)
+            setNote(u"Deine Daten wurden als %1 gespeichert (Download-Ordner)."_s.arg(saved));
+    } catch (...) {
+        // The system's reason alone ("Permission denied") would not say what failed, and may
+        // not be German.
+        if (self)
+            setError(u"Die Datei konnte nicht gespeichert werden: "_s
+                     + failureText(std::current_exception()));
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AppRoot.h"
+#include "LoadOrder.h"
 #include "Overview.h"
 #include "RecordListModel.h"
 #include "Records.h"
@@ -165,6 +166,7 @@ private:
 
     QPointer<AppRoot> m_root;
     Clock *m_clock;
+    LoadOrder m_loads;
     bool m_started = false;
 
     QString m_lastSyncedText;

@@ -39,12 +39,13 @@ const ApiClient *MainTabModel::api() const
     return &*m_screen->root()->api();
 }
 
-QCoro::Task<> MainTabModel::runStep(Action action, Continuation succeeded)
+QCoro::Task<> MainTabModel::runStep(Action action, Continuation succeeded, bool changesBalances)
 {
     const ApiClient *current = api();
     if (m_busy || !current)
         co_return;
     QPointer self(this);
+    const QPointer<MainScreenModel> main = m_screen;
     const ApiClient client = *current;
 
     setBusy(true);
@@ -57,8 +58,11 @@ QCoro::Task<> MainTabModel::runStep(Action action, Continuation succeeded)
         if (self)
             setError(failureText(std::current_exception()));
     }
-    if (!self)
+    if (!self) {
+        if (answer && changesBalances && main)
+            co_await main->refresh();
         co_return;
+    }
     if (answer)
         co_await succeeded(*answer);
     if (self)

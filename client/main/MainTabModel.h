@@ -65,8 +65,11 @@ protected:
     // One action as every tab runs it: nothing while busy; busy; both lines cleared; the
     // action; when it succeeds `succeeded` with its answer (the note, the reloads), when it
     // fails the message in the error line and nothing else; busy clears last.
+    // When the tab is left before the action ends, `succeeded` has nothing left to show; an
+    // action that `changesBalances` still runs the main screen's refresh, since the essence
+    // cards, the trade and the forge would otherwise offer what was just spent.
     using Continuation = std::function<QCoro::Task<>(const JsonNode &answer)>;
-    QCoro::Task<> runStep(Action action, Continuation succeeded);
+    QCoro::Task<> runStep(Action action, Continuation succeeded, bool changesBalances = false);
 
     void setBusy(bool busy);
     void setError(const QString &error);

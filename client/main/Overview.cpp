@@ -149,7 +149,7 @@ QString totalsText(const QList<Grant> &grants, const QList<EssenceKind> &essence
     }
     QStringList items;
     for (const auto &[essence, total] : std::as_const(totals))
-        items.append(u"%1 %2"_s.arg(total).arg(essenceName(essence, essences)));
+        items.append(u"%1 %2"_s.arg(QString::number(total), essenceName(essence, essences)));
     return u"Bereit zum Abholen: "_s + items.join(u" · "_s);
 }
 

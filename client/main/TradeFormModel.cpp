@@ -72,7 +72,7 @@ QVariantList TradeFormModel::sourceOptions() const
     for (const EssenceKind &kind : essences()) {
         const qint64 held = balance(kind.id);
         options.append(QVariantMap{{u"value"_s, kind.id},
-                                   {u"text"_s, u"%1 (%2)"_s.arg(kind.name).arg(held)},
+                                   {u"text"_s, u"%1 (%2)"_s.arg(kind.name, QString::number(held))},
                                    {u"enabled"_s, held >= MinimumSource}});
     }
     return options;
@@ -143,7 +143,7 @@ QString TradeFormModel::previewText() const
     if (!valid())
         return u"Kurs 2:1, Menge muss gerade sein"_s;
     const auto given = qint64(*amount());
-    return u"%1 → %2 (Kurs 2:1)"_s.arg(given).arg(given / 2);
+    return u"%1 → %2 (Kurs 2:1)"_s.arg(QString::number(given), QString::number(given / 2));
 }
 
 QString TradeFormModel::submitLabel() const
@@ -172,8 +172,9 @@ QCoro::Task<> TradeFormModel::trade()
     try {
         const TradeResult result = co_await api.trade(from, to, given);
         if (self)
-            setMessage(u"Getauscht: %1 gegen %2."_s.arg(result.gave.value(from))
-                           .arg(result.received.value(to)));
+            setMessage(
+                u"Getauscht: %1 gegen %2."_s.arg(QString::number(result.gave.value(from)),
+                                                 QString::number(result.received.value(to))));
         // The balances changed whether or not the form is still open: the essence cards and
         // the forge read them from the refreshed player.
         if (screen)

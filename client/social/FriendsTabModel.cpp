@@ -91,6 +91,7 @@ QCoro::Task<> FriendsTabModel::loadFriends()
         co_return;
     QPointer self(this);
     const ApiClient client = *current;
+    const LoadOrder::Ticket ticket = m_loads.start();
 
     // 1. Ask for the three lists.
     std::optional<FriendsOverview> overview;
@@ -100,7 +101,8 @@ QCoro::Task<> FriendsTabModel::loadFriends()
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    // An answer overtaken by a newer load's changes nothing, its failure included.
+    if (!self || !m_loads.isCurrent(ticket))
         co_return;
 
     // 3. Failed: say why; the lists stay as they are.
@@ -109,6 +111,7 @@ QCoro::Task<> FriendsTabModel::loadFriends()
         co_return;
     }
     // 2. Arrived: show them and clear the error; the note stays.
+    m_loads.show(ticket);
     setError(QString());
     show(std::move(*overview));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoadOrder.h"
 #include "MainTabModel.h"
 #include "RecordListModel.h"
 #include "Records.h"
@@ -84,6 +85,7 @@ private:
                      const QString &key, const QString &successText);
     void show(FriendsOverview overview);
 
+    LoadOrder m_loads;
     FriendsOverview m_overview;
     QString m_input;
     RecordListModel m_friends;

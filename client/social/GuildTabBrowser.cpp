@@ -155,9 +155,9 @@ void GuildTabModel::rebuildResults()
                          {u"name"_s, result.name},
                          {u"description"_s, result.description},
                          {u"detailText"_s,
-                          u"%1/%2 · %3"_s.arg(result.members)
-                              .arg(result.maxMembers)
-                              .arg(JoinPolicyLabels.text(result.joinPolicy))},
+                          u"%1/%2 · %3"_s.arg(QString::number(result.members),
+                                              QString::number(result.maxMembers),
+                                              JoinPolicyLabels.text(result.joinPolicy))},
                          {u"statusText"_s, status},
                          {u"joinLabel"_s, joinLabel},
                          {u"full"_s, result.isFull()},

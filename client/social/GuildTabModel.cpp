@@ -75,6 +75,8 @@ QCoro::Task<> GuildTabModel::loadGuild()
         co_return;
     QPointer self(this);
     const ApiClient api = *MainTabModel::api();
+    // What a newer load has shown already, an older one's answer (or failure) does not touch.
+    const LoadOrder::Ticket ticket = m_loads.start();
 
     std::exception_ptr failure;
     const auto keep = [&failure] {
@@ -84,17 +86,18 @@ QCoro::Task<> GuildTabModel::loadGuild()
     // 1. The player's guild, kept at once.
     try {
         std::optional<Guild> guild = co_await api.myGuild();
-        if (!self)
+        if (!self || !m_loads.show(ticket))
             co_return;
         setGuild(std::move(guild));
     } catch (...) {
         keep();
     }
-    if (!self)
+    if (!self || !m_loads.isCurrent(ticket))
         co_return;
     // 2. Without a guild: invitations and search results, both in flight before either is
     // awaited; each that arrives is kept.
     if (!failure && !m_guild) {
+        const LoadOrder::Ticket resultsTicket = m_resultLoads.start();
         QCoro::Task<GuildInvitesOverview> invitesRequest = api.myInvites();
         QCoro::Task<QList<GuildSummary>> guildsRequest = api.guilds(m_searchText);
         std::optional<GuildInvitesOverview> invitations;
@@ -109,11 +112,11 @@ QCoro::Task<> GuildTabModel::loadGuild()
         } catch (...) {
             keep();
         }
-        if (!self)
+        if (!self || !m_loads.isCurrent(ticket))
             co_return;
         if (invitations)
             setInvitations(std::move(*invitations));
-        if (results)
+        if (results && m_resultLoads.show(resultsTicket))
             setResults(std::move(*results));
     }
     // 4. Any failure: say why; what arrived stays, and the tab is not marked loaded.
@@ -134,16 +137,16 @@ QCoro::Task<> GuildTabModel::runAction(Action action, Success success, bool refr
     // Built before the wait: GCC 12 mishandles temporaries inside a co_await expression.
     Continuation done = [this, success = std::move(success), refreshEssences,
                          main](const JsonNode &answer) -> QCoro::Task<> {
-        QPointer self(this);
         if (const auto *text = std::get_if<QString>(&success))
             setNote(*text);
         else
             setNote(std::get<1>(success)(answer));
         co_await loadGuild();
-        if (self && refreshEssences && main)
+        // Also when the tab was left during its reload: the balances changed all the same.
+        if (refreshEssences && main)
             co_await main->refresh();
     };
-    co_await runStep(std::move(action), std::move(done));
+    co_await runStep(std::move(action), std::move(done), refreshEssences);
 }
 
 QCoro::Task<> GuildTabModel::searchGuilds()
@@ -152,9 +155,10 @@ QCoro::Task<> GuildTabModel::searchGuilds()
         co_return;
     QPointer self(this);
     const ApiClient api = *MainTabModel::api();
+    const LoadOrder::Ticket ticket = m_resultLoads.start();
     try {
         QList<GuildSummary> results = co_await api.guilds(m_searchText);
-        if (self)
+        if (self && m_resultLoads.show(ticket))
             setResults(std::move(results));
     } catch (...) {
         // Silent: the previous results stay and the lines are left as they are.

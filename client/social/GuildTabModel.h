@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoadOrder.h"
 #include "MainTabModel.h"
 #include "RecordListModel.h"
 #include "Records.h"
@@ -210,7 +211,10 @@ private:
     // guild.
     void rebuildGuildRows();
 
-    // Frame.
+    // Frame. The guild loads; the search results, which the search and the guild loads
+    // both bring, follow an order of their own.
+    LoadOrder m_loads;
+    LoadOrder m_resultLoads;
     bool m_loaded = false;
     std::optional<Guild> m_guild;
 

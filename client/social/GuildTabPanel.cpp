@@ -33,9 +33,9 @@ QString GuildTabModel::standingText() const
 {
     if (!m_guild)
         return {};
-    return u"%1/%2 Mitglieder · %3 · Dein Rang: %4"_s.arg(m_guild->members.size())
-        .arg(m_guild->maxMembers)
-        .arg(JoinPolicyLabels.text(m_guild->joinPolicy), RankLabels.text(m_guild->myRank));
+    return u"%1/%2 Mitglieder · %3 · Dein Rang: %4"_s.arg(
+        QString::number(m_guild->members.size()), QString::number(m_guild->maxMembers),
+        JoinPolicyLabels.text(m_guild->joinPolicy), RankLabels.text(m_guild->myRank));
 }
 
 bool GuildTabModel::manager() const
@@ -77,9 +77,10 @@ QVariantList GuildTabModel::donationOptions() const
     QVariantList options;
     for (const EssenceKind &kind : essences()) {
         const qint64 balance = balances().value(kind.id);
-        options.append(QVariantMap{{u"value"_s, kind.id},
-                                   {u"text"_s, u"%1 (%2)"_s.arg(kind.name).arg(balance)},
-                                   {u"enabled"_s, balance > 0}});
+        options.append(
+            QVariantMap{{u"value"_s, kind.id},
+                        {u"text"_s, u"%1 (%2)"_s.arg(kind.name, QString::number(balance))},
+                        {u"enabled"_s, balance > 0}});
     }
     return options;
 }

@@ -22,8 +22,9 @@ class SoakServer;
 // - every error text is a sentence of the error vocabulary or a text of the client's own;
 // - the token is in no file the program wrote, no text it shows, no message it printed and
 //   nothing the server printed, and it stays saved while its session lasts;
-// and, at a checkpoint after the chaos has stopped, that one refresh shows exactly the
-// server's state.
+// and, at a checkpoint after the chaos has stopped, that once no request is in flight any
+// more, every screen on show holds what a fresh load from the server gives: one refresh that
+// raced the walk's last stalled answers shows exactly the server's state, whatever arrived last.
 class Checks : public QObject
 {
     Q_OBJECT

@@ -168,11 +168,12 @@ bool Journey::nothingBusy() const
 
 bool Journey::settleAndRefresh()
 {
-    // Stragglers of the chaos (a stalled answer runs into the client's limit) end first.
+    // Every request sent from now on is answered at once; those sent before may still be
+    // stalled until the client's limit. They are left running: the fresh loads below race
+    // them, and the newest load must decide what is shown whatever answers last.
     const auto stragglers = std::make_shared<QElapsedTimer>();
     stragglers->start();
     const qint64 wait = m_requestLimit.count() + 300;
-    settle([stragglers, wait] { return stragglers->elapsed() > wait; }, u"the last answers"_s);
     if (!settle([this] { return nothingBusy(); }, u"the last actions"_s))
         return false;
 
@@ -194,7 +195,8 @@ bool Journey::settleAndRefresh()
     if (!main)
         return false;
 
-    // One refresh of what is on show, everything at once as a player's click would.
+    // One refresh of what is on show, everything at once as a player's click would. Then
+    // every request, the stragglers' too, has ended before the screens are compared.
     QList<Done> loads{launch(main->refresh())};
     if (CharacterTabModel *character = m_screens.character())
         loads.append(launch(character->loadCharacter()));
@@ -203,8 +205,9 @@ bool Journey::settleAndRefresh()
     if (GuildTabModel *guild = m_screens.guild())
         loads.append(launch(guild->loadGuild()));
     return settle(
-        [loads] {
-            return std::all_of(loads.cbegin(), loads.cend(), [](const Done &d) { return d(); });
+        [loads, stragglers, wait] {
+            return stragglers->elapsed() > wait
+                && std::all_of(loads.cbegin(), loads.cend(), [](const Done &d) { return d(); });
         },
         u"the refresh"_s);
 }

@@ -33,7 +33,8 @@ public:
 
     // For a checkpoint, with the chaos stopped: waits until nothing is busy, brings the client
     // to the main screen (linking and choosing a class when it is elsewhere), then refreshes
-    // what is on show once. False when the main screen cannot be reached.
+    // what is on show once, while answers from before the chaos stopped may still arrive, and
+    // waits until every request has ended. False when the main screen cannot be reached.
     bool settleAndRefresh();
 
     const QMap<QString, int> &stepCounts() const { return m_counts; }

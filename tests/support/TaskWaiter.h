@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -35,7 +36,24 @@ QCoro::Task<> capture(QCoro::Task<T> task, std::optional<Slot<T>> &result,
     loop.quit();
 }
 
+inline QCoro::Task<> markEnd(QCoro::Task<> task, std::shared_ptr<bool> ended)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+    }
+    *ended = true;
+}
+
 } // namespace detail
+
+// Lets a task run on while the test goes on; the flag turns true when it has ended.
+inline std::shared_ptr<const bool> launch(QCoro::Task<> task)
+{
+    auto ended = std::make_shared<bool>(false);
+    detail::markEnd(std::move(task), ended);
+    return ended;
+}
 
 template<typename T> T wait(QCoro::Task<T> task)
 {

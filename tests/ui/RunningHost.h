@@ -49,12 +49,18 @@ struct RunningHost {
         });
     }
 
-    // Scrolls the main page until `target` is in sight, as tabbing to it would, and clicks it.
-    void clickInSight(QQuickItem *target) const
+    // Scrolls the main page until `target` is in sight, as tabbing to it would.
+    bool reveal(QQuickItem *target) const
     {
         QQuickItem *page = item(QStringLiteral("mainPage"));
         QMetaObject::invokeMethod(page, "reveal", Q_ARG(QVariant, QVariant::fromValue(target)));
-        QVERIFY(QQuickTest::qWaitForPolish(window));
+        return QQuickTest::qWaitForPolish(window);
+    }
+
+    // Scrolls the main page until `target` is in sight and clicks it.
+    void clickInSight(QQuickItem *target) const
+    {
+        QVERIFY(reveal(target));
         QTest::mouseClick(window, Qt::LeftButton, {}, QuickItems::centreOf(target));
     }
 };

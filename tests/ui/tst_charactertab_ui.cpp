@@ -135,6 +135,23 @@ private Q_SLOTS:
         QVERIFY(cardOf(inventory, u"Wachhelm"_s));
     }
 
+    // The first card's buttons show the pointing hand like every other card's: the copy that
+    // measures the cells, which lies over the first card, does not take the pointer.
+    void firstCardShowsThePointingHand()
+    {
+        auto running = openCharacterTab();
+        QVERIFY(running);
+        QQuickItem *inventory = running->item(u"inventory"_s);
+        for (const QString &name : {u"Eisenklinge"_s, u"Wachhelm"_s}) {
+            QQuickItem *equip = nullptr;
+            QTRY_VERIFY((equip = buttonOn(inventory, name, u"equipButton"_s)));
+            QVERIFY(running->reveal(equip));
+            QTest::mouseMove(running->window, QPoint(2, 2));
+            QTest::mouseMove(running->window, QuickItems::centreOf(equip));
+            QTRY_COMPARE(running->window->cursor().shape(), Qt::PointingHandCursor);
+        }
+    }
+
     // "Zerlegen" asks twice: the first click only arms the button, the second sends the one
     // request, and the reload empties the inventory.
     void salvageTakesTwoClicks()

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -51,11 +52,12 @@ void collectType(QQuickItem *root, const char *typeName, QList<QQuickItem *> &fo
 
 // The host of a player with a class on the main screen of a shown window, with `pending`
 // rewards loaded.
-std::unique_ptr<RunningHost> showMainScreen(const QByteArray &pending, QSize size = {1040, 740})
+std::unique_ptr<RunningHost> showMainScreen(const QByteArray &pending, QSize size = {1040, 740},
+                                            const QByteArray &player = Player)
 {
     auto running = std::make_unique<RunningHost>();
     ScriptedHttpServer &server = running->server;
-    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, player));
     server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
     server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
     server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, pending));
@@ -305,6 +307,36 @@ private Q_SLOTS:
         const QRectF box = exportButton->mapRectToScene(
             QRectF(0, 0, exportButton->width(), exportButton->height()));
         QVERIFY(box.top() >= 0 && box.bottom() <= 560);
+    }
+
+    // The longest display name the server allows, with spaces, wraps inside the header's
+    // padding in the smallest window, and so does the line below it.
+    void longNameWrapsInsideTheHeader()
+    {
+        const QByteArray player = QByteArray(Player).replace(
+            R"("displayName":"Ayla")", R"("displayName":"Ayla von den Nebelbergen")");
+        auto running = showMainScreen(grants(1, 1), {420, 560}, player);
+        QVERIFY(running);
+        QQuickItem *header = running->item(u"mainHeader"_s);
+        QVERIFY(header);
+        QTRY_COMPARE(running->item(u"displayName"_s)->property("text").toString(),
+                     u"Ayla von den Nebelbergen"_s);
+        QVERIFY(QQuickTest::qWaitForPolish(running->window));
+        const QRectF inside = header->mapRectToScene(
+            QRectF(header->property("leftPadding").toReal(), 0,
+                   header->width() - header->property("leftPadding").toReal()
+                       - header->property("rightPadding").toReal(),
+                   header->height()));
+        for (const QString &name : {u"displayName"_s, u"accountLine"_s}) {
+            QQuickItem *item = running->item(name);
+            const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            QVERIFY2(box.left() >= inside.left() && box.right() <= inside.right(),
+                     qPrintable(name));
+            QVERIFY2(box.bottom() <= inside.bottom(), qPrintable(name));
+        }
+        // It did wrap: the name is taller than one line of its font.
+        QQuickItem *name = running->item(u"displayName"_s);
+        QVERIFY(name->property("lineCount").toInt() > 1);
     }
 };
 

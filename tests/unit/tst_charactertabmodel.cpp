@@ -221,6 +221,119 @@ private Q_SLOTS:
         QCOMPARE(f.requestsTo("GET", u"/v1/content/equipment"_s), 2);
     }
 
+    // A sheet or forge answer that a broken server or proxy spoilt (a 200 that reads as
+    // defaults) fails the reload: the hero, the inventory and the forge stay as they were.
+    void unreadableSheetOrForgeKeepsTheHero_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("answer");
+        const QString character = u"/v1/me/character"_s;
+        const QString forge = u"/v1/me/forge"_s;
+        QTest::newRow("sheet: empty body") << character << QByteArray();
+        QTest::newRow("sheet: an error page") << character << QByteArray("<html>502</html>");
+        QTest::newRow("sheet: not an object") << character << QByteArray("[1]");
+        QTest::newRow("sheet: no inventory")
+            << character << QByteArray(R"({"level":4,"inventoryLimit":20})");
+        QTest::newRow("sheet: no inventory limit")
+            << character << QByteArray(R"({"level":4,"inventory":[]})");
+        QTest::newRow("forge: empty body") << forge << QByteArray();
+        QTest::newRow("forge: not an object") << forge << QByteArray(R"("recipes")");
+        QTest::newRow("forge: no recipes") << forge << QByteArray("{}");
+        QTest::newRow("forge: recipes not a list") << forge << QByteArray(R"({"recipes":{}})");
+    }
+
+    void unreadableSheetOrForgeKeepsTheHero()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, answer);
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadCharacter());
+        f.server.script("POST", u"/v1/me/items/h1/equip"_s, ScriptedAnswer::json(200, "{}"));
+        f.server.rescript("GET", path, ScriptedAnswer::json(200, answer));
+
+        f.tab->equip(RecordListModel::keyOf(QJsonValue(u"h1"_s)));
+        QTRY_VERIFY(!f.tab->busy());
+        QCOMPARE(f.tab->note(), u"Helm angelegt."_s);
+        QCOMPARE(f.tab->error(), ApiError(u"internal_error"_s, 200).message());
+        QCOMPARE(f.tab->levelText(), u"Lv 4"_s);
+        QCOMPARE(f.tab->experienceText(), u"1 / 8 EP"_s);
+        QCOMPARE(f.tab->inventoryCountText(), u"1 / 20"_s);
+        QCOMPARE(f.tab->inventory()->count(), 1);
+        QCOMPARE(f.tab->recipes()->count(), 2);
+        QVERIFY(!f.row(f.tab->slots(), 0).value(u"empty"_s).toBool());
+    }
+
+    // Answers come back in any order: the load that started last decides, and an older
+    // answer or failure that arrives after it changes nothing.
+    void newestLoadDecides_data()
+    {
+        QTest::addColumn<ScriptedAnswer>("older");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("older answer")
+            << ScriptedAnswer::json(200, QByteArray(Sheet).replace(R"("level":4)", R"("level":3)"))
+            << QString();
+        QTest::newRow("older failure") << ScriptedAnswer::json(500, "") << QString();
+    }
+
+    void newestLoadDecides()
+    {
+        QFETCH(ScriptedAnswer, older);
+        QFETCH(QString, error);
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadCharacter());
+        older.delay = 500ms;
+        f.server.rescript("GET", u"/v1/me/character"_s, older);
+        f.server.script(
+            "GET", u"/v1/me/character"_s,
+            ScriptedAnswer::json(200, QByteArray(Sheet).replace(R"("level":4)", R"("level":5)")));
+
+        const auto olderEnded = TaskWaiter::launch(f.tab->loadCharacter());
+        // The newer load goes out once the older one has reached the server.
+        QTRY_COMPARE(f.requestsTo("GET", u"/v1/me/character"_s), 2);
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QCOMPARE(f.tab->levelText(), u"Lv 5"_s);
+        QTRY_VERIFY(*olderEnded);
+        QCOMPARE(f.tab->levelText(), u"Lv 5"_s);
+        QCOMPARE(f.tab->error(), error);
+    }
+
+    // Leaving the tab while an action runs: its reload and note have nowhere to go, but the
+    // balances that it changed are refreshed all the same.
+    void actionLeftBehindStillRefreshesTheBalances()
+    {
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadCharacter());
+        ScriptedAnswer slow = ScriptedAnswer::json(200, "{}");
+        slow.delay = 300ms;
+        f.server.script("POST", u"/v1/me/items/h1/upgrade"_s, slow);
+        f.server.rescript("GET", u"/v1/me"_s, ScriptedAnswer::json(200, RicherPlayer));
+        const int sheetsBefore = f.requestsTo("GET", u"/v1/me/character"_s);
+
+        f.tab->upgrade(RecordListModel::keyOf(QJsonValue(u"h1"_s)));
+        QTRY_COMPARE(f.requestsTo("POST", u"/v1/me/items/h1/upgrade"_s), 1);
+        f.tab.reset();
+        QTRY_COMPARE(f.root->me()->essences.value(u"eisen"_s), 50);
+        QCOMPARE(f.requestsTo("GET", u"/v1/me/character"_s), sheetsBefore);
+    }
+
+    // A name from the server is never read as a placeholder of the text around it.
+    void namesWithPlaceholders()
+    {
+        Fixture f;
+        f.server.rescript(
+            "GET", u"/v1/me/character"_s,
+            ScriptedAnswer::json(
+                200, QByteArray(Sheet).replace(R"("name":"Helm")", R"("name":"Ring %1")")));
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QCOMPARE(f.row(f.tab->inventory(), 0).value(u"nameText"_s).toString(), u"Ring %1 +2"_s);
+        f.server.script("POST", u"/v1/me/items/h1/upgrade"_s, ScriptedAnswer::json(200, "{}"));
+        f.tab->upgrade(RecordListModel::keyOf(QJsonValue(u"h1"_s)));
+        QTRY_VERIFY(!f.tab->busy());
+        QCOMPARE(f.tab->note(), u"Ring %1 auf +3 aufgewertet."_s);
+        QCOMPARE(f.tab->statRows().at(0).toMap().value(u"accessibleName"_s).toString(),
+                 u"Leben: Klasse 40, Level +6, Ausrüstung +0, Gesamt 46"_s);
+    }
+
     // Entries that lack a name are shown by their id, like ids that the lists lack.
     void catalogueEntriesWithoutNameShowTheirId()
     {

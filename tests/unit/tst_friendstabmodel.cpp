@@ -188,6 +188,36 @@ private Q_SLOTS:
         QCOMPARE(f.tab->outgoing()->count(), 0);
     }
 
+    // The periodic load is held; meanwhile a friend is removed and the reload says so. The
+    // held answer, older than the reload's, brings the friend back neither with its data nor
+    // with a failure.
+    void heldLoadAfterRemoving_data()
+    {
+        QTest::addColumn<ScriptedAnswer>("held");
+        QTest::newRow("answer") << ScriptedAnswer::json(200, Overview);
+        QTest::newRow("failure") << ScriptedAnswer::json(502, "");
+    }
+
+    void heldLoadAfterRemoving()
+    {
+        QFETCH(ScriptedAnswer, held);
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadFriends());
+        held.delay = 500ms;
+        f.server.rescript("GET", FriendsPath, held);
+        f.server.script("GET", FriendsPath, ScriptedAnswer::json(200, OneFriend));
+        f.server.script("DELETE", u"/v1/me/friends/f1"_s, ScriptedAnswer::json(200, "{}"));
+
+        const auto heldEnded = TaskWaiter::launch(f.tab->loadFriends());
+        QTRY_COMPARE(f.requestsTo("GET", FriendsPath), 2);
+        f.tab->remove(f.keyOf(QJsonValue(u"f1"_s)));
+        QTRY_VERIFY(!f.tab->busy());
+        QCOMPARE(f.tab->friendsHeading(), u"Freunde (1)"_s);
+        QTRY_VERIFY(*heldEnded);
+        QCOMPARE(f.tab->friendsHeading(), u"Freunde (1)"_s);
+        QCOMPARE(f.tab->error(), QString());
+    }
+
     // Loads at once, then every minute while the window is visible; while it is hidden
     // nothing waits on the clock, and showing it after a minute or more reloads at once. A
     // closed tab stops.

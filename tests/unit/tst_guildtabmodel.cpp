@@ -77,11 +77,11 @@ struct Fixture {
     MainScreenModel screen;
     GuildTabModel tab;
 
-    explicit Fixture(const QByteArray &guild = NoGuild)
+    explicit Fixture(const QByteArray &guild = NoGuild, const QByteArray &kinds = Kinds)
     {
         server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
         server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Catalogue));
-        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, kinds));
         server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, R"({"grants":[]})"));
         server.script("GET", u"/v1/me/guild"_s, ScriptedAnswer::json(200, guild));
         server.script("GET", u"/v1/me/guild-invites"_s, ScriptedAnswer::json(200, Invites));
@@ -410,6 +410,92 @@ private Q_SLOTS:
         QVERIFY(f.tab.hasGuild());
         QCOMPARE(f.tab.members()->count(), 3);
         QCOMPARE(f.tab.error(), ServerError);
+    }
+
+    // The periodic load is held; meanwhile the player leaves and the reload says so at once.
+    // The held answer, older than the reload's, brings the guild back neither with its data
+    // nor with a failure.
+    void heldLoadAfterLeaving_data()
+    {
+        QTest::addColumn<ScriptedAnswer>("held");
+        QTest::newRow("answer") << ScriptedAnswer::json(200, InGuild);
+        QTest::newRow("failure") << ScriptedAnswer::json(502, "");
+    }
+
+    void heldLoadAfterLeaving()
+    {
+        QFETCH(ScriptedAnswer, held);
+        Fixture f(InGuild);
+        f.load();
+        held.delay = 500ms;
+        f.server.rescript("GET", u"/v1/me/guild"_s, held);
+        f.server.script("GET", u"/v1/me/guild"_s, ScriptedAnswer::json(200, NoGuild));
+        f.server.script("POST", u"/v1/me/guild/leave"_s, ScriptedAnswer::json(200, "{}"));
+
+        const auto heldEnded = TaskWaiter::launch(f.tab.loadGuild());
+        QTRY_COMPARE(f.guildLoads(), 2);
+        f.tab.leave();
+        QTRY_VERIFY(!f.tab.busy());
+        QVERIFY(!f.tab.hasGuild());
+        QCOMPARE(f.tab.results()->count(), 5);
+        QTRY_VERIFY(*heldEnded);
+        QVERIFY(!f.tab.hasGuild());
+        QCOMPARE(f.tab.note(), u"Du hast die Gilde verlassen."_s);
+        QCOMPARE(f.tab.error(), QString());
+        QCOMPARE(f.tab.results()->count(), 5);
+    }
+
+    // A search answered after a newer one's results does not bring its own back.
+    void olderSearchResultsAreDropped()
+    {
+        Fixture f;
+        f.load();
+        ScriptedAnswer older = ScriptedAnswer::json(200, Guilds);
+        older.delay = 500ms;
+        f.server.rescript("GET", u"/v1/guilds"_s, older);
+        f.server.script("GET", u"/v1/guilds"_s, ScriptedAnswer::json(200, OneGuild));
+        const int before = f.browserLoads();
+
+        const auto olderEnded = TaskWaiter::launch(f.tab.searchGuilds());
+        QTRY_COMPARE(f.browserLoads(), before + 1);
+        TaskWaiter::wait(f.tab.searchGuilds());
+        QCOMPARE(f.tab.results()->count(), 1);
+        QTRY_VERIFY(*olderEnded);
+        QCOMPARE(f.tab.results()->count(), 1);
+    }
+
+    // Leaving the tab while a donation runs: the guild's reload has nowhere to go, but the
+    // balances are refreshed all the same.
+    void donationLeftBehindStillRefreshesTheBalances()
+    {
+        Fixture f(InGuild);
+        auto tab = std::make_unique<GuildTabModel>();
+        tab->setScreen(&f.screen);
+        TaskWaiter::wait(tab->loadGuild());
+        tab->chooseDonation(0);
+        tab->setDonationAmount(4);
+        ScriptedAnswer slow = ScriptedAnswer::json(200, "{}");
+        slow.delay = 300ms;
+        f.server.script("POST", u"/v1/me/guild/donate"_s, slow);
+        f.server.rescript("GET", u"/v1/me"_s, ScriptedAnswer::json(200, RicherPlayer));
+        const int guildLoads = f.guildLoads();
+
+        tab->donate();
+        QTRY_COMPARE(f.requestsTo("POST", u"/v1/me/guild/donate"_s), 1);
+        tab.reset();
+        QTRY_COMPARE(f.root->me()->essences.value(u"eisen"_s), 6);
+        QCOMPARE(f.guildLoads(), guildLoads);
+    }
+
+    // An essence's name is never read as a placeholder of the option's text.
+    void donationOptionWithPlaceholderName()
+    {
+        Fixture f(InGuild,
+                  R"({"essences":[{"id":"eisen","name":"Glut %2"},{"id":"arkan","name":"%1"}]})");
+        f.load();
+        QCOMPARE(f.tab.donationOptions().at(0).toMap().value(u"text"_s).toString(),
+                 u"Glut %2 (10)"_s);
+        QCOMPARE(f.tab.donationOptions().at(1).toMap().value(u"text"_s).toString(), u"%1 (0)"_s);
     }
 
     void reloadWaitsWhileHidden()

@@ -139,6 +139,8 @@ private Q_SLOTS:
     void headerFromThePlayerAndCatalogue();
     void refreshAppliesBothOrNothing_data();
     void refreshAppliesBothOrNothing();
+    void newestRefreshDecides_data();
+    void newestRefreshDecides();
     void refreshKeepsRowsOfUnchangedRewards();
     void loopRefreshesEveryMinute();
     void keyboardRefreshIsOneOfTheLoop();
@@ -238,6 +240,37 @@ void TestMainScreenModel::refreshAppliesBothOrNothing()
     f.server.rescript("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, TwoGrants));
     TaskWaiter::wait(f.model->refresh());
     QCOMPARE(f.model->error(), QString());
+}
+
+void TestMainScreenModel::newestRefreshDecides_data()
+{
+    QTest::addColumn<ScriptedAnswer>("older");
+    QTest::addColumn<QString>("error");
+    // The loop's refresh is held; a claim's refresh answers first with the rewards gone.
+    QTest::newRow("older answer") << ScriptedAnswer::json(200, TwoGrants) << QString();
+    QTest::newRow("older failure") << ScriptedAnswer::json(500, "") << QString();
+}
+
+void TestMainScreenModel::newestRefreshDecides()
+{
+    QFETCH(ScriptedAnswer, older);
+    QFETCH(QString, error);
+    Fixture f;
+    TaskWaiter::wait(f.model->refresh());
+    older.delay = 500ms;
+    f.server.rescript("GET", u"/v1/me/grants"_s, older);
+    f.server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, OneGrant));
+    const int before = f.refreshes();
+
+    const auto olderEnded = TaskWaiter::launch(f.model->refresh());
+    // The newer refresh goes out once the older one has reached the server.
+    QTRY_COMPARE(f.refreshes(), before + 1);
+    TaskWaiter::wait(f.model->refresh());
+    QCOMPARE(f.model->grants()->count(), 1);
+    QTRY_VERIFY(*olderEnded);
+    QCOMPARE(f.model->grants()->count(), 1);
+    QCOMPARE(f.model->claimLabel(), u"Alles abholen (1)"_s);
+    QCOMPARE(f.model->error(), error);
 }
 
 void TestMainScreenModel::refreshKeepsRowsOfUnchangedRewards()
@@ -481,7 +514,9 @@ void TestMainScreenModel::failedExportShowsWhy_data()
     QTest::addColumn<bool>("serverFails");
     QTest::addColumn<QString>("error");
     QTest::newRow("server") << true << ServerError;
-    QTest::newRow("disk") << false << u"No space left on device"_s;
+    // The system's reason comes after a German sentence that says what failed.
+    QTest::newRow("disk")
+        << false << u"Die Datei konnte nicht gespeichert werden: No space left on device"_s;
 }
 
 void TestMainScreenModel::failedExportShowsWhy()

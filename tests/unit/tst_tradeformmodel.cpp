@@ -34,13 +34,13 @@ struct Fixture {
     MainScreenModel screen;
     TradeFormModel form;
 
-    Fixture()
+    explicit Fixture(const QByteArray &kinds = Kinds)
     {
         server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
         server.script(
             "GET", u"/v1/content/classes"_s,
             ScriptedAnswer::json(200, R"({"classes":[{"id":"warden","name":"Wächter"}]})"));
-        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+        server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, kinds));
         server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, R"({"grants":[]})"));
         host.files.insert(u"settings.json"_s, QJsonObject{{u"serverUrl"_s, server.baseUrl()}});
         host.credential = u"token"_s;
@@ -84,6 +84,14 @@ private Q_SLOTS:
         QCOMPARE(f.form.previewText(), Generic);
         QCOMPARE(f.form.submitLabel(), u"Tauschen"_s);
         QCOMPARE(f.form.sourceBalance(), 0);
+    }
+
+    // An essence's name is never read as a placeholder of the option's text.
+    void namesWithPlaceholders()
+    {
+        Fixture f(R"({"essences":[{"id":"eisen","name":"Glut %2"},{"id":"wild","name":"%1"}]})");
+        QCOMPARE(f.optionTexts(f.form.sourceOptions()),
+                 (QStringList{u"Glut %2 (10)"_s, u"%1 (2)"_s}));
     }
 
     // Below 2 a sort cannot be given; the target list leaves out the chosen source.

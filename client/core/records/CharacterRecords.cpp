@@ -50,6 +50,8 @@ CharacterSheet CharacterSheet::fromJson(const JsonNode &node)
         .equipped = std::move(equipped),
         .inventory = readList<Item>(node[u"inventory"_s]),
         .inventoryLimit = node[u"inventoryLimit"_s].toWhole(),
+        .readable
+        = node[u"inventory"_s].value().isArray() && !node[u"inventoryLimit"_s].isMissing(),
     };
 }
 

@@ -42,6 +42,9 @@ struct CharacterSheet {
     QHash<QString, Item> equipped; // slot id → worn item; a slot without entry is empty
     QList<Item> inventory;
     qint64 inventoryLimit = 0;
+    // The answer was an object with `inventory` and `inventoryLimit`. One whose body could not
+    // be read arrives as an empty object and has neither.
+    bool readable = false;
 
     static CharacterSheet fromJson(const JsonNode &node);
 };
