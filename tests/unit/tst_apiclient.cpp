@@ -177,7 +177,8 @@ private Q_SLOTS:
     void init()
     {
         m_server = std::make_unique<ScriptedHttpServer>();
-        m_server->setDefaultAnswer(ScriptedAnswer::json(200, "{}"));
+        // The forge's answer must hold its list; every other operation ignores it.
+        m_server->setDefaultAnswer(ScriptedAnswer::json(200, R"({"recipes":[]})"));
     }
 
     void cleanup() { m_server.reset(); }

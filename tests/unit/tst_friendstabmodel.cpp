@@ -32,6 +32,8 @@ const QByteArray Overview = R"({
         {"id":"f3","displayName":"Ute","riotId":"Ute#EUW","lastActiveAt":null}],
     "incoming":[{"id":7,"displayName":"Cem","riotId":"Cem#EUW"}],
     "outgoing":[{"id":"o1","displayName":"Dana","riotId":"Dana#EUW"}]})";
+// What the held load answers: the friend still there.
+const QByteArray FriendsBefore = Overview;
 const QByteArray Empty = R"({"friends":[],"incoming":[],"outgoing":[]})";
 const QByteArray OneFriend = R"({"friends":[{"id":"f9","displayName":"Eda","riotId":"Eda#EUW"}],
     "incoming":[],"outgoing":[]})";
@@ -194,7 +196,7 @@ private Q_SLOTS:
     void heldLoadAfterRemoving_data()
     {
         QTest::addColumn<ScriptedAnswer>("held");
-        QTest::newRow("answer") << ScriptedAnswer::json(200, Overview);
+        QTest::newRow("answer") << ScriptedAnswer::json(200, FriendsBefore);
         QTest::newRow("failure") << ScriptedAnswer::json(502, "");
     }
 
