@@ -225,7 +225,7 @@ void Checks::checkToken()
     }
 }
 
-void Checks::compareWithServer(const ApiClient &api)
+Checks::ServerState Checks::askServer(const ApiClient &api)
 {
     const auto ask = [this](auto task) {
         using Result = std::decay_t<decltype(TaskWaiter::wait(std::move(task)))>;
@@ -237,8 +237,32 @@ void Checks::compareWithServer(const ApiClient &api)
             return std::optional<Result>();
         }
     };
-    const auto same = [this](const QString &what, const auto &shown, const auto &held) {
-        if (shown != held)
+    ServerState held;
+    held.me = ask(api.me());
+    held.essences = ask(api.essences());
+    held.classes = ask(api.classes());
+    held.grants = ask(api.grants());
+    if (m_screens.character()) {
+        held.sheet = ask(api.character());
+        held.catalogue = ask(api.equipment());
+        held.recipes = ask(api.recipes());
+    }
+    if (m_screens.friends())
+        held.friends = ask(api.friends());
+    if (GuildTabModel *guild = m_screens.guild()) {
+        held.guild = ask(api.myGuild());
+        if (held.guild && !*held.guild) {
+            held.invites = ask(api.myInvites());
+            held.results = ask(api.guilds(guild->searchText()));
+        }
+    }
+    return held;
+}
+
+void Checks::compareWithServer(const ServerState &held)
+{
+    const auto same = [this](const QString &what, const auto &shown, const auto &server) {
+        if (shown != server)
             violation(u"after the chaos, %1 differs from the server's"_s.arg(what));
     };
     const auto sameRows = [this](const QString &what, const RecordListModel &model,
@@ -279,10 +303,10 @@ void Checks::compareWithServer(const ApiClient &api)
     };
 
     AppRoot &root = m_screens.root();
-    const std::optional<Me> me = ask(api.me());
-    const std::optional<QList<EssenceKind>> essences = ask(api.essences());
-    const std::optional<ClassCatalog> classes = ask(api.classes());
-    const std::optional<QList<Grant>> grants = ask(api.grants());
+    const std::optional<Me> &me = held.me;
+    const std::optional<QList<EssenceKind>> &essences = held.essences;
+    const std::optional<ClassCatalog> &classes = held.classes;
+    const std::optional<QList<Grant>> &grants = held.grants;
     if (!me || !essences || !classes || !grants || !root.me() || !root.classes())
         return;
 
@@ -321,9 +345,9 @@ void Checks::compareWithServer(const ApiClient &api)
     }
 
     if (CharacterTabModel *character = m_screens.character()) {
-        const std::optional<CharacterSheet> sheet = ask(api.character());
-        const std::optional<EquipmentCatalog> catalogue = ask(api.equipment());
-        const std::optional<QList<Recipe>> recipes = ask(api.recipes());
+        const std::optional<CharacterSheet> &sheet = held.sheet;
+        const std::optional<EquipmentCatalog> &catalogue = held.catalogue;
+        const std::optional<QList<Recipe>> &recipes = held.recipes;
         if (sheet && catalogue && recipes) {
             same(u"the character tab's error line"_s, character->error(), QString());
             same(u"the level"_s, character->levelText(), u"Lv %1"_s.arg(sheet->level));
@@ -342,25 +366,25 @@ void Checks::compareWithServer(const ApiClient &api)
     }
 
     if (FriendsTabModel *friends = m_screens.friends()) {
-        if (const std::optional<FriendsOverview> held = ask(api.friends())) {
+        if (const std::optional<FriendsOverview> &lists = held.friends) {
             same(u"the friends tab's error line"_s, friends->error(), QString());
             const auto id = [](const FriendEntry &entry) { return entry.id; };
-            sameRows(u"the friends"_s, *friends->friends(), keyRows(held->friends, id), false);
-            sameRows(u"the requests received"_s, *friends->incoming(), keyRows(held->incoming, id),
+            sameRows(u"the friends"_s, *friends->friends(), keyRows(lists->friends, id), false);
+            sameRows(u"the requests received"_s, *friends->incoming(), keyRows(lists->incoming, id),
                      false);
-            sameRows(u"the requests sent"_s, *friends->outgoing(), keyRows(held->outgoing, id),
+            sameRows(u"the requests sent"_s, *friends->outgoing(), keyRows(lists->outgoing, id),
                      false);
         }
     }
 
     if (GuildTabModel *guild = m_screens.guild()) {
-        const std::optional<std::optional<Guild>> held = ask(api.myGuild());
-        if (held) {
+        const std::optional<std::optional<Guild>> &heldGuild = held.guild;
+        if (heldGuild) {
             same(u"the guild tab's error line"_s, guild->error(), QString());
-            same(u"whether the player has a guild"_s, guild->hasGuild(), held->has_value());
+            same(u"whether the player has a guild"_s, guild->hasGuild(), heldGuild->has_value());
         }
-        if (held && *held && guild->hasGuild()) {
-            const Guild &mine = **held;
+        if (heldGuild && *heldGuild && guild->hasGuild()) {
+            const Guild &mine = **heldGuild;
             same(u"the guild's name"_s, guild->guildName(), mine.name);
             same(u"the own rank"_s, guild->guild()->myRank, mine.myRank);
             sameRows(u"the members"_s, *guild->members(),
@@ -384,9 +408,9 @@ void Checks::compareWithServer(const ApiClient &api)
             for (const EssenceKind &kind : *essences)
                 heldTreasury.append(QString::number(mine.treasury.value(kind.id)));
             same(u"the treasury"_s, shownTreasury, heldTreasury);
-        } else if (held && !*held && !guild->hasGuild()) {
-            const std::optional<GuildInvitesOverview> invites = ask(api.myInvites());
-            const std::optional<QList<GuildSummary>> results = ask(api.guilds(guild->searchText()));
+        } else if (heldGuild && !*heldGuild && !guild->hasGuild()) {
+            const std::optional<GuildInvitesOverview> &invites = held.invites;
+            const std::optional<QList<GuildSummary>> &results = held.results;
             if (invites) {
                 sameRows(u"the invitations"_s, *guild->invites(),
                          keyRows(invites->invites, [](const GuildInvite &i) { return i.guildId; }),

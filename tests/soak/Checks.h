@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Records.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
@@ -11,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 class ApiClient;
 class Screens;
@@ -43,9 +46,27 @@ public:
 
     // The checks that hold after every step.
     void afterStep();
-    // The screens show what the server holds; called after the chaos stopped and one refresh
-    // ran. `api` reaches the server with the session's token.
-    void compareWithServer(const ApiClient &api);
+    // What the server holds of everything the screens on show display. `api` reaches the
+    // server with the session's token.
+    struct ServerState {
+        std::optional<Me> me;
+        std::optional<QList<EssenceKind>> essences;
+        std::optional<ClassCatalog> classes;
+        std::optional<QList<Grant>> grants;
+        std::optional<CharacterSheet> sheet;
+        std::optional<EquipmentCatalog> catalogue;
+        std::optional<QList<Recipe>> recipes;
+        std::optional<FriendsOverview> friends;
+        std::optional<std::optional<Guild>> guild;
+        std::optional<GuildInvitesOverview> invites;
+        std::optional<QList<GuildSummary>> results;
+    };
+    ServerState askServer(const ApiClient &api);
+    // The screens show `held`; called after the chaos stopped and one refresh ran. The state
+    // is asked for as soon as that refresh has answered: the server's world moves on by
+    // itself (rewards arrive with the time), and the screens only follow it with their next
+    // load.
+    void compareWithServer(const ServerState &held);
 
     // The longest time each busy flag stayed set, in milliseconds, and its bound.
     struct BusyFigure {

@@ -166,7 +166,7 @@ bool Journey::nothingBusy() const
     return true;
 }
 
-bool Journey::settleAndRefresh()
+bool Journey::settleAndRefresh(const std::function<void()> &refreshed)
 {
     // Every request sent from now on is answered at once; those sent before may still be
     // stalled until the client's limit. They are left running: the fresh loads below race
@@ -204,12 +204,15 @@ bool Journey::settleAndRefresh()
         loads.append(launch(friends->loadFriends()));
     if (GuildTabModel *guild = m_screens.guild())
         loads.append(launch(guild->loadGuild()));
-    return settle(
-        [loads, stragglers, wait] {
-            return stragglers->elapsed() > wait
-                && std::all_of(loads.cbegin(), loads.cend(), [](const Done &d) { return d(); });
-        },
-        u"the refresh"_s);
+    if (!settle(
+            [loads] {
+                return std::all_of(loads.cbegin(), loads.cend(), [](const Done &d) { return d(); });
+            },
+            u"the refresh"_s))
+        return false;
+    refreshed();
+    return settle([stragglers, wait] { return stragglers->elapsed() > wait; },
+                  u"the last answers"_s);
 }
 
 Journey::Done Journey::launch(QCoro::Task<> task)

@@ -35,7 +35,8 @@ public:
     // to the main screen (linking and choosing a class when it is elsewhere), then refreshes
     // what is on show once, while answers from before the chaos stopped may still arrive, and
     // waits until every request has ended. False when the main screen cannot be reached.
-    bool settleAndRefresh();
+    // `refreshed` runs as soon as that refresh has answered, before the stragglers end.
+    bool settleAndRefresh(const std::function<void()> &refreshed);
 
     const QMap<QString, int> &stepCounts() const { return m_counts; }
 

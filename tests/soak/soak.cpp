@@ -161,10 +161,15 @@ int main(int argc, char *argv[])
         ++checkpoints;
         checks.setStep(steps, u"checkpoint"_s);
         server.setChaosRate(0);
-        if (!journey.settleAndRefresh())
+        std::optional<Checks::ServerState> held;
+        const auto askServer = [&] {
+            if (root.api())
+                held = checks.askServer(*root.api());
+        };
+        if (!journey.settleAndRefresh(askServer))
             checks.violation(u"with the chaos stopped, the main screen was not reached"_s);
-        else if (root.api())
-            checks.compareWithServer(*root.api());
+        else if (held)
+            checks.compareWithServer(*held);
         checks.afterStep();
         server.setChaosRate(options->chaos);
     };
