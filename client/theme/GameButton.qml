@@ -14,7 +14,6 @@ T.Button {
     property bool armed: false
 
     readonly property bool primary: variant !== "secondary" && variant !== "danger"
-    readonly property int sink: down && enabled ? Theme.pressOffset : 0
     readonly property color faceColor: armed ? Theme.bad : primary ? Theme.gold : Theme.panel
     readonly property color labelColor: armed || primary ? Theme.goldText : Theme.text
     readonly property color edgeColor: primary ? Theme.shadow
@@ -44,31 +43,17 @@ T.Button {
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
         transform: Translate {
-            x: control.sink
-            y: control.sink
+            x: face.sink
+            y: face.sink
         }
     }
 
-    background: Rectangle {
-        objectName: "buttonFace"
-        color: control.faceColor
-        border.width: Theme.borderWidth
-        border.color: control.edgeColor
-        transform: Translate {
-            x: control.sink
-            y: control.sink
-        }
+    background: ButtonFace {
+        id: face
 
-        HardShadow {
-            // Shrinks by as much as the face moves, so the shadow's outer edge stays put.
-            offset: Theme.buttonShadow - control.sink
-        }
-        FocusOutline {
-            shown: control.visualFocus
-        }
-        HoverHandler {
-            cursorShape: Qt.PointingHandCursor
-        }
+        control: control
+        color: control.faceColor
+        border.color: control.edgeColor
     }
     DisabledCursor {
         control: control

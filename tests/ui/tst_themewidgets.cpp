@@ -148,12 +148,13 @@ private:
 
 // QML fixtures live out here: moc drops a test class whose body holds a raw string with '#'.
 
-QByteArray twoButtons()
+// Two buttons of the QML type `type`, the second disabled.
+QByteArray twoButtons(const QByteArray &type)
 {
-    return R"(
-Item {
-    GameButton { objectName: "button"; x: 20; y: 20; text: "Speichern" }
-    GameButton { objectName: "disabled"; x: 200; y: 20; text: "Gesperrt"; enabled: false }
+    return "Item {\n    " + type
+        + R"( { objectName: "button"; x: 20; y: 20; text: "Speichern" }
+    )" + type
+        + R"( { objectName: "disabled"; x: 200; y: 20; text: "Gesperrt"; enabled: false }
 })";
 }
 
@@ -444,15 +445,26 @@ class TestThemeWidgets : public QObject
     enum Change { Type, StepUp, SetText, Toggle, Press };
 
 private Q_SLOTS:
+    // Push buttons and tab buttons alike.
+    void buttonSinksWhileHeldUnlessDisabled_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("push button") << QByteArray("GameButton");
+        QTest::newRow("tab button") << QByteArray("NavButton");
+    }
+
     void buttonSinksWhileHeldUnlessDisabled()
     {
+        QFETCH(QByteArray, type);
         Scene scene;
-        QVERIFY(scene.load(twoButtons()));
+        QVERIFY(scene.load(twoButtons(type)));
         QQuickItem *button = scene.item(u"button"_s);
         auto *face = button->findChild<QQuickItem *>(u"buttonFace"_s);
         auto *shadow = face->findChild<QQuickItem *>(u"hardShadow"_s);
-        QVERIFY(face && shadow);
+        auto *label = button->property("contentItem").value<QQuickItem *>();
+        QVERIFY(face && shadow && label);
         const auto faceOffset = [&] { return face->mapToItem(button, QPointF(0, 0)); };
+        const QPointF labelAtRest = label->mapToItem(button, QPointF(0, 0));
         QCOMPARE(faceOffset(), QPointF(0, 0));
         QCOMPARE(shadow->property("offset").toInt(), 3);
         QCOMPARE(button->opacity(), 1.0);
@@ -460,9 +472,11 @@ private Q_SLOTS:
         QTest::mousePress(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(button));
         QCOMPARE(faceOffset(), QPointF(2, 2));
         QCOMPARE(shadow->property("offset").toInt(), 1);
+        QCOMPARE(label->mapToItem(button, QPointF(0, 0)), labelAtRest + QPointF(2, 2));
         QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(button));
         QCOMPARE(faceOffset(), QPointF(0, 0));
         QCOMPARE(shadow->property("offset").toInt(), 3);
+        QCOMPARE(label->mapToItem(button, QPointF(0, 0)), labelAtRest);
 
         QQuickItem *disabled = scene.item(u"disabled"_s);
         auto *disabledFace = disabled->findChild<QQuickItem *>(u"buttonFace"_s);
