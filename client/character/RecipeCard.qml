@@ -80,6 +80,7 @@ Rectangle {
         }
         CostLine {
             width: parent.width
+            muted: false
             label: "Kosten:"
             entries: card.entry.cost
         }
