@@ -1071,6 +1071,56 @@ private Q_SLOTS:
         QCOMPARE(scene.root()->property("picks").toInt(), 1);
     }
 
+    // The open list starts with the placeholder, muted, as an entry that cannot be chosen: the
+    // arrow keys and type-to-find pass it by ("e" finds "Eisen (4)", not "Essenz wählen …"), a
+    // click on it chooses nothing, and assistive technology counts it as the first entry.
+    void selectListHeadsWithItsPlaceholder()
+    {
+        ListeningTechnology listening;
+        Scene scene;
+        QVERIFY(scene.load(essenceSelect(QString())));
+        QQuickItem *select = scene.item(u"select"_s);
+        auto *popup = select->property("popup").value<QObject *>();
+        select->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(scene.window(), Qt::Key_Space);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(scene.settle());
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        auto *placeholder = list->property("headerItem").value<QQuickItem *>();
+        QQuickItem *first = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first),
+                                  Q_ARG(int, 0));
+        QVERIFY(placeholder && first);
+        QCOMPARE(placeholder->property("text").toString(), u"Essenz wählen …"_s);
+        QVERIFY(!placeholder->isEnabled());
+        QCOMPARE(colorOf(placeholder->property("contentItem").value<QObject *>()),
+                 QColor(u"#a49cb8"_s));
+        QCOMPARE(placeholder->height(), first->height());
+        QCOMPARE(QuickItems::gapBetween(placeholder, first), 0.0);
+
+        const auto highlighted = [&] { return select->property("highlightedIndex").toInt(); };
+        QTest::keyClick(scene.window(), Qt::Key_Down);
+        QCOMPARE(highlighted(), 0);
+        QTest::keyClick(scene.window(), Qt::Key_Up);
+        QCOMPARE(highlighted(), 0);
+        QTest::keyClick(scene.window(), Qt::Key_W);
+        QCOMPARE(highlighted(), 3);
+        QTest::keyClick(scene.window(), Qt::Key_E);
+        QCOMPARE(highlighted(), 0);
+
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(placeholder));
+        QVERIFY(popup->property("visible").toBool());
+        QCOMPARE(scene.root()->property("picks").toInt(), 0);
+        QCOMPARE(select->property("displayText").toString(), u"Essenz wählen …"_s);
+
+        QAccessibleInterface *entry = accessibleOf(placeholder);
+        QVERIFY(entry && entry->parent());
+        QCOMPARE(entry->text(QAccessible::Name), u"Essenz wählen …"_s);
+        QVERIFY(entry->state().disabled);
+        QCOMPARE(entry->parent()->indexOfChild(entry), 0);
+        QCOMPARE(entry->parent()->childCount(), 5);
+    }
+
     // Whatever moves the closed list, it comes to rest on what the model holds, and only an
     // entry that can be chosen reaches the model: "key:…" types a key, "wheel:±n" turns the
     // wheel, "script:i" sets the list's index, "model:…" makes the model hold another essence.
