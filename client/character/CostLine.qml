@@ -46,6 +46,7 @@ Flow {
                 Accessible.ignored: true
             }
             BodyText {
+                objectName: "costPlus"
                 visible: piece.index < line.entries.length - 1
                 small: true
                 color: line.muted ? Theme.muted : Theme.text
