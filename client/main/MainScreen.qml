@@ -72,6 +72,7 @@ Item {
             }
 
             MainFooter {
+                objectName: "mainFooter"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 // Its own 24 px, above the page's 20.
