@@ -3,8 +3,8 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QPoint>
-#include <QRectF>
 #include <QQuickItem>
+#include <QRectF>
 #include <QString>
 #include <QTest>
 #include <QWheelEvent>

@@ -245,8 +245,8 @@ private Q_SLOTS:
             << false << u"heroHeading"_s << u"levelRow"_s << false << 12.0;
         QTest::newRow("level row, note")
             << true << u"levelRow"_s << u"experienceNote"_s << false << 6.0;
-        QTest::newRow("note, stats") << true << u"experienceNote"_s << u"statTable"_s << false
-                                     << 10.0;
+        QTest::newRow("note, stats")
+            << true << u"experienceNote"_s << u"statTable"_s << false << 10.0;
         QTest::newRow("equipment heading, first slot")
             << true << u"equipmentHeading"_s << u"slot_Waffe"_s << false << 8.0;
         QTest::newRow("slot, slot") << true << u"slot_Waffe"_s << u"slot_Kopf"_s << false << 10.0;

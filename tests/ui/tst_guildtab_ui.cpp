@@ -207,8 +207,8 @@ private Q_SLOTS:
         QVERIFY(QQuickTest::qWaitForPolish(running->window));
         QCOMPARE(QuickItems::gapBetween(running->item(u"standing"_s), form), 16.0);
 
-        QQuickItem *content = QuickItems::find(running->item(u"treasuryCards"_s),
-                                               u"essenceFrameContent"_s);
+        QQuickItem *content
+            = QuickItems::find(running->item(u"treasuryCards"_s), u"essenceFrameContent"_s);
         QVERIFY(content);
         QCOMPARE(content->position(), QPointF(12, 12));
         QCOMPARE(content->parentItem()->height(), content->height() + 24);

@@ -151,8 +151,7 @@ private:
 // Two buttons of the QML type `type`, the second disabled.
 QByteArray twoButtons(const QByteArray &type)
 {
-    return "Item {\n    " + type
-        + R"( { objectName: "button"; x: 20; y: 20; text: "Speichern" }
+    return "Item {\n    " + type + R"( { objectName: "button"; x: 20; y: 20; text: "Speichern" }
     )" + type
         + R"( { objectName: "disabled"; x: 200; y: 20; text: "Gesperrt"; enabled: false }
 })";
