@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Templates as T
 
 // The face of a push button: a 2 px frame over a 3 px hard shadow, with the focus ring and the
-// pointing hand. While the button is held down it sinks 2 px into its shadow; a disabled
-// button does not move. The button moves its label along by `sink`. Colours are the button's.
+// pointing hand. The button tells how far it is pressed in (`sink`: 2 px while held down,
+// never while disabled); the face moves that far into its shadow, and the button moves its
+// label along. Colours are the button's.
 Rectangle {
     id: face
 
     required property T.AbstractButton control
-    readonly property int sink: control.down && control.enabled ? Theme.pressOffset : 0
+    property int sink: 0
 
     objectName: "buttonFace"
     border.width: Theme.borderWidth

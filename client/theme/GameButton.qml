@@ -14,6 +14,7 @@ T.Button {
     property bool armed: false
 
     readonly property bool primary: variant !== "secondary" && variant !== "danger"
+    readonly property int sink: down && enabled ? Theme.pressOffset : 0
     readonly property color faceColor: armed ? Theme.bad : primary ? Theme.gold : Theme.panel
     readonly property color labelColor: armed || primary ? Theme.goldText : Theme.text
     readonly property color edgeColor: primary ? Theme.shadow
@@ -43,15 +44,14 @@ T.Button {
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
         transform: Translate {
-            x: face.sink
-            y: face.sink
+            x: control.sink
+            y: control.sink
         }
     }
 
     background: ButtonFace {
-        id: face
-
         control: control
+        sink: control.sink
         color: control.faceColor
         border.color: control.edgeColor
     }

@@ -11,6 +11,7 @@ T.AbstractButton {
     id: control
 
     property bool current: false
+    readonly property int sink: down && enabled ? Theme.pressOffset : 0
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
@@ -42,15 +43,14 @@ T.AbstractButton {
         verticalAlignment: Text.AlignVCenter
         textFormat: Text.PlainText
         transform: Translate {
-            x: face.sink
-            y: face.sink
+            x: control.sink
+            y: control.sink
         }
     }
 
     background: ButtonFace {
-        id: face
-
         control: control
+        sink: control.sink
         color: control.current ? Theme.accent : Theme.panel
         border.color: control.current ? Theme.shadow : Theme.border
     }

@@ -198,6 +198,18 @@ T.ComboBox {
         font: control.font
     }
 
+    // Out here rather than in the popup, which is made only when it first opens.
+    Component {
+        id: placeholderEntry
+
+        Entry {
+            objectName: "placeholderEntry"
+            text: control.placeholderText
+            enabled: false
+            font: control.font
+        }
+    }
+
     popup: T.Popup {
         y: control.height + 2
         onClosed: control.showChosen()
@@ -219,17 +231,6 @@ T.ComboBox {
             // entry of the model, so neither the arrow keys nor type-to-find ever reach it,
             // and the model's indices stay the list's.
             header: control.placeholderText !== "" ? placeholderEntry : null
-
-            Component {
-                id: placeholderEntry
-
-                Entry {
-                    objectName: "placeholderEntry"
-                    text: control.placeholderText
-                    enabled: false
-                    font: control.font
-                }
-            }
         }
 
         background: Rectangle {
