@@ -1,9 +1,10 @@
 import QtQuick
 import Vantorel.Theme
 
-// A price or a refund in essences after a muted label: "Aufwerten: 12 Eisen + 4 Wildnis",
-// every amount semi-bold in its essence's colour. An amount the player cannot pay is faded
-// and struck through. Word-sized plain texts that wrap as a line of text would.
+// A price or a refund in essences after a label: "Aufwerten: 12 Eisen + 4 Wildnis", every
+// amount semi-bold in its essence's colour. The label and the "+" are muted in an item card's
+// costs and in the text colour elsewhere. An amount the player cannot pay is faded and struck
+// through. Word-sized plain texts that wrap as a line of text would.
 Flow {
     id: line
 
@@ -11,13 +12,16 @@ Flow {
     property string label
     // [{essence, text, short}] as the character tab's model writes them.
     property var entries: []
+    property bool muted: true
 
     spacing: 4
     Accessible.role: Accessible.StaticText
     Accessible.name: label + " " + entries.map(entry => entry.text).join(" + ")
 
-    Muted {
+    BodyText {
+        objectName: "costLabel"
         small: true
+        color: line.muted ? Theme.muted : Theme.text
         text: line.label
         Accessible.ignored: true
     }
@@ -41,9 +45,11 @@ Flow {
                 font.strikeout: piece.modelData.short
                 Accessible.ignored: true
             }
-            Muted {
+            BodyText {
+                objectName: "costPlus"
                 visible: piece.index < line.entries.length - 1
                 small: true
+                color: line.muted ? Theme.muted : Theme.text
                 text: "+"
                 Accessible.ignored: true
             }

@@ -12,44 +12,49 @@ Panel {
 
     ColumnLayout {
         width: parent.width
-        spacing: Theme.listSpacing
+        spacing: 8
 
         PixelText {
+            objectName: "equipmentHeading"
             Layout.fillWidth: true
-            Layout.bottomMargin: 12 - Theme.listSpacing
             text: "Ausrüstung"
             color: Theme.accent
             font.pixelSize: 12
             Accessible.role: Accessible.Heading
             Accessible.name: text
         }
-        Repeater {
-            model: panel.tab.slots
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 10
 
-            // Only what the slot shows is built: a slot's row can turn from empty to worn and
-            // back, and an empty row has no item values to read.
-            Loader {
-                id: slot
+            Repeater {
+                model: panel.tab.slots
 
-                required property var model
+                // Only what the slot shows is built: a slot's row can turn from empty to worn
+                // and back, and an empty row has no item values to read.
+                Loader {
+                    id: slot
 
-                objectName: "slot_" + model.slotName
-                Layout.fillWidth: true
-                sourceComponent: model.empty ? emptySlot : wornItem
+                    required property var model
 
-                Component {
-                    id: emptySlot
+                    objectName: "slot_" + model.slotName
+                    Layout.fillWidth: true
+                    sourceComponent: model.empty ? emptySlot : wornItem
 
-                    EmptySlot {
-                        slotName: slot.model.slotName
+                    Component {
+                        id: emptySlot
+
+                        EmptySlot {
+                            slotName: slot.model.slotName
+                        }
                     }
-                }
-                Component {
-                    id: wornItem
+                    Component {
+                        id: wornItem
 
-                    ItemCard {
-                        entry: slot.model
-                        tab: panel.tab
+                        ItemCard {
+                            entry: slot.model
+                            tab: panel.tab
+                        }
                     }
                 }
             }

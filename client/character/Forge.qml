@@ -16,9 +16,10 @@ Panel {
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: 12
 
             PixelText {
+                objectName: "forgeHeading"
                 Layout.fillWidth: true
                 text: "Schmiede"
                 color: Theme.accent
@@ -26,38 +27,46 @@ Panel {
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
-            Muted {
-                small: true
-                text: "Slot"
-                Accessible.ignored: true
-            }
-            SelectField {
-                id: slotFilter
+            // The label and its list, 8 px apart.
+            RowLayout {
+                spacing: 8
 
-                objectName: "slotFilter"
-                // As wide as its longest entry (measured bold, as the open list shows the
-                // chosen one), not the theme's row width.
-                implicitWidth: {
-                    // advanceWidth() is a call, not a property: the font is read first so that
-                    // the width follows it too.
-                    const measure = text => widest.font && widest.advanceWidth(text)
-                    const texts = panel.tab.slotFilterOptions.map(option => option.text)
-                    return leftPadding + rightPadding + Math.ceil(Math.max(0, ...texts.map(measure)))
+                Muted {
+                    objectName: "slotFilterLabel"
+                    small: true
+                    text: "Slot"
+                    Accessible.ignored: true
                 }
-                Layout.fillWidth: false
-                model: panel.tab.slotFilterOptions
-                textRole: "text"
-                valueRole: "value"
-                chosenIndex: panel.tab.slotFilterIndex
-                Accessible.name: "Slot"
-                onPicked: index => panel.tab.setSlotFilter(panel.tab.slotFilterOptions[index].value)
+                SelectField {
+                    id: slotFilter
 
-                FontMetrics {
-                    id: widest
+                    objectName: "slotFilter"
+                    // As wide as its longest entry (measured bold, as the open list shows the
+                    // chosen one), not the theme's row width.
+                    implicitWidth: {
+                        // advanceWidth() is a call, not a property: the font is read first so
+                        // that the width follows it too.
+                        const measure = text => widest.font && widest.advanceWidth(text)
+                        const texts = panel.tab.slotFilterOptions.map(option => option.text)
+                        return leftPadding + rightPadding
+                               + Math.ceil(Math.max(0, ...texts.map(measure)))
+                    }
+                    Layout.fillWidth: false
+                    model: panel.tab.slotFilterOptions
+                    textRole: "text"
+                    valueRole: "value"
+                    chosenIndex: panel.tab.slotFilterIndex
+                    Accessible.name: "Slot"
+                    onPicked: index => panel.tab.setSlotFilter(
+                                  panel.tab.slotFilterOptions[index].value)
 
-                    font.family: slotFilter.font.family
-                    font.pixelSize: slotFilter.font.pixelSize
-                    font.weight: Font.Bold
+                    FontMetrics {
+                        id: widest
+
+                        font.family: slotFilter.font.family
+                        font.pixelSize: slotFilter.font.pixelSize
+                        font.weight: Font.Bold
+                    }
                 }
             }
         }

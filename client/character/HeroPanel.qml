@@ -11,14 +11,18 @@ Panel {
 
     required property CharacterTabModel tab
 
+    // The heading keeps 8 px below it and a paragraph 10; the level row wants 12 above and 6
+    // below. Where two of them meet, the larger counts, as between paragraphs of a text.
     ColumnLayout {
         width: parent.width
-        spacing: 10
+        spacing: 0
 
         PixelText {
+            id: heading
+
             objectName: "heroHeading"
             Layout.fillWidth: true
-            Layout.bottomMargin: 2
+            Layout.bottomMargin: 8
             text: panel.tab.heroHeading
             color: Theme.accent
             font.pixelSize: 12
@@ -26,8 +30,11 @@ Panel {
             Accessible.name: text
         }
         Muted {
+            id: mechanic
+
             objectName: "mechanic"
             Layout.fillWidth: true
+            Layout.bottomMargin: 10
             // Only a class from the catalogue has a mechanic to show.
             visible: text !== ""
             small: true
@@ -36,7 +43,11 @@ Panel {
             Accessible.name: text
         }
         RowLayout {
+            objectName: "levelRow"
             Layout.fillWidth: true
+            Layout.topMargin: 12 - (mechanic.visible ? mechanic.Layout.bottomMargin
+                                                     : heading.Layout.bottomMargin)
+            Layout.bottomMargin: 6
             spacing: 10
 
             PixelText {
@@ -90,7 +101,9 @@ Panel {
             }
         }
         Muted {
+            objectName: "experienceNote"
             Layout.fillWidth: true
+            Layout.bottomMargin: 10
             small: true
             text: "Erfahrung gibt es beim Abholen von Belohnungen – 1 EP pro Essenz."
             Accessible.role: Accessible.StaticText
@@ -141,7 +154,6 @@ Panel {
 
             objectName: "statTable"
             Layout.fillWidth: true
-            Layout.topMargin: 2
             columns: headings.length
             columnSpacing: 0
             rowSpacing: 0

@@ -31,19 +31,11 @@ Rectangle {
         width: parent.width - 2 * x
         spacing: 6
 
-        BodyText {
+        CardHeader {
             width: parent.width
-            text: card.entry.nameText
-            color: Theme.rarityText(card.entry.rarity)
-            font.weight: Font.Bold
-            Accessible.ignored: true
-        }
-        Muted {
-            width: parent.width
-            small: true
-            text: card.entry.subtitle
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            name: card.entry.nameText
+            subtitle: card.entry.subtitle
+            rarity: card.entry.rarity
         }
         BodyText {
             width: parent.width

@@ -29,19 +29,11 @@ Rectangle {
         width: parent.width - 2 * x
         spacing: 6
 
-        BodyText {
+        CardHeader {
             width: parent.width
-            text: card.entry.name
-            color: Theme.rarityText(card.entry.rarity)
-            font.weight: Font.Bold
-            Accessible.ignored: true
-        }
-        Muted {
-            width: parent.width
-            small: true
-            text: card.entry.subtitle
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            name: card.entry.name
+            subtitle: card.entry.subtitle
+            rarity: card.entry.rarity
         }
         RowLayout {
             width: parent.width
@@ -88,6 +80,7 @@ Rectangle {
         }
         CostLine {
             width: parent.width
+            muted: false
             label: "Kosten:"
             entries: card.entry.cost
         }

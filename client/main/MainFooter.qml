@@ -60,7 +60,7 @@ Column {
             small: true
             onClicked: footer.model.perform(MainScreenModel.OpenPrivacy)
         }
-        Muted {
+        BodyText {
             small: true
             text: " · "
             Accessible.ignored: true
@@ -71,7 +71,7 @@ Column {
             small: true
             onClicked: footer.model.perform(MainScreenModel.OpenTerms)
         }
-        Muted {
+        BodyText {
             small: true
             text: " · "
             Accessible.ignored: true

@@ -72,9 +72,11 @@ Item {
             }
 
             MainFooter {
+                objectName: "mainFooter"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
-                Layout.bottomMargin: 24 - 20
+                // Its own 24 px, above the page's 20.
+                Layout.bottomMargin: 24
                 model: main
             }
         }

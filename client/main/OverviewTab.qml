@@ -29,12 +29,15 @@ ColumnLayout {
     Panel {
         Layout.fillWidth: true
 
+        // The head and the card grid each keep 12 px below them, the grid also while the
+        // trade is closed.
         ColumnLayout {
             width: parent.width
-            spacing: 12
+            spacing: 0
 
             RowLayout {
                 Layout.fillWidth: true
+                Layout.bottomMargin: 12
                 spacing: 12
 
                 PixelText {
@@ -60,7 +63,9 @@ ColumnLayout {
             }
 
             ResponsiveGrid {
+                objectName: "essenceCards"
                 Layout.fillWidth: true
+                Layout.bottomMargin: 12
                 minColumnWidth: 140
                 columnSpacing: 10
                 rowSpacing: 10
@@ -76,7 +81,6 @@ ColumnLayout {
                 id: trade
 
                 Layout.fillWidth: true
-                Layout.topMargin: 0
                 active: tab.model.tradeOpen
                 visible: active
                 sourceComponent: TradeForm {
@@ -144,6 +148,8 @@ ColumnLayout {
 
                 objectName: "chronicle"
                 Layout.fillWidth: true
+                // Empty, it takes no room, and no gap above it.
+                visible: count > 0
                 page: tab.page
                 model: tab.model.grants
                 minColumnWidth: 300

@@ -4,7 +4,8 @@ import Vantorel.Main
 import Vantorel.Theme
 
 // The 2:1 essence trade inside the essences panel. All state and every rule live in
-// TradeFormModel; this file only lays out and binds.
+// TradeFormModel; this file only lays out and binds. Each field sits inside its label and is
+// set in the label's font.
 ResponsiveGrid {
     id: form
 
@@ -20,11 +21,14 @@ ResponsiveGrid {
     }
 
     FieldLabel {
+        id: sourceLabel
+
         label: "Abgeben"
         compact: true
 
         SelectField {
             objectName: "sourceField"
+            font: sourceLabel.font
             model: trade.sourceOptions
             textRole: "text"
             valueRole: "value"
@@ -35,11 +39,14 @@ ResponsiveGrid {
         }
     }
     FieldLabel {
+        id: amountLabel
+
         label: "Menge"
         compact: true
 
         NumberField {
             objectName: "amountField"
+            font: amountLabel.font
             text: trade.amountText
             from: 2
             stepSize: 2
@@ -50,11 +57,14 @@ ResponsiveGrid {
         }
     }
     FieldLabel {
+        id: targetLabel
+
         label: "Erhalten"
         compact: true
 
         SelectField {
             objectName: "targetField"
+            font: targetLabel.font
             model: trade.targetOptions
             textRole: "text"
             valueRole: "value"

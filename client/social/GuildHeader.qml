@@ -20,10 +20,12 @@ Panel {
             spacing: 12
             justify: FlexRow.SpaceBetween
 
+            // Each of its lines keeps 4 px below it, the last one too.
             Column {
                 FlexRow.grow: 1
                 FlexRow.basis: 200
                 spacing: 4
+                bottomPadding: 4
 
                 PixelText {
                     objectName: "guildName"

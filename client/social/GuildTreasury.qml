@@ -36,41 +36,29 @@ Panel {
             Repeater {
                 model: treasury.tab.treasury
 
-                Rectangle {
+                EssenceFrame {
                     id: card
 
-                    required property string essence
                     required property string name
                     required property string amountText
 
-                    implicitHeight: lines.implicitHeight + 2 * 10
-                    color: Theme.bg
-                    border.width: 2
-                    border.color: Theme.lookup(Theme.essenceColors, essence, Theme.border)
+                    padding: 10
+                    spacing: 2
                     Accessible.role: Accessible.StaticText
                     Accessible.name: name + ": " + amountText
 
-                    Column {
-                        id: lines
-
-                        x: 10
-                        y: 10
-                        width: parent.width - 2 * 10
-                        spacing: 2
-
-                        PixelText {
-                            width: parent.width
-                            text: card.amountText
-                            color: Theme.essenceColor(card.essence)
-                            font.pixelSize: 13
-                            Accessible.ignored: true
-                        }
-                        BodyText {
-                            width: parent.width
-                            small: true
-                            text: card.name
-                            Accessible.ignored: true
-                        }
+                    PixelText {
+                        width: parent.width
+                        text: card.amountText
+                        color: Theme.essenceColor(card.essence)
+                        font.pixelSize: 13
+                        Accessible.ignored: true
+                    }
+                    BodyText {
+                        width: parent.width
+                        small: true
+                        text: card.name
+                        Accessible.ignored: true
                     }
                 }
             }

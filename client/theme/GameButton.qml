@@ -49,26 +49,11 @@ T.Button {
         }
     }
 
-    background: Rectangle {
-        objectName: "buttonFace"
+    background: ButtonFace {
+        control: control
+        sink: control.sink
         color: control.faceColor
-        border.width: Theme.borderWidth
         border.color: control.edgeColor
-        transform: Translate {
-            x: control.sink
-            y: control.sink
-        }
-
-        HardShadow {
-            // Shrinks by as much as the face moves, so the shadow's outer edge stays put.
-            offset: Theme.buttonShadow - control.sink
-        }
-        FocusOutline {
-            shown: control.visualFocus
-        }
-        HoverHandler {
-            cursorShape: Qt.PointingHandCursor
-        }
     }
     DisabledCursor {
         control: control

@@ -5,7 +5,7 @@ import Vantorel.Theme
 
 // A select list. Entries are strings, or objects with `textRole`/`valueRole` and an
 // optional `enabled` (false: shown, but cannot be chosen). `placeholderText` is shown while
-// nothing is chosen, like a first option that cannot be chosen.
+// nothing is chosen, and heads the open list, muted, as a first entry that cannot be chosen.
 //
 // The model decides what is chosen: bind `chosenIndex` to the entry it holds (-1: none) and
 // let `picked` tell it what the user chose. The list always shows `chosenIndex`. Whatever else
@@ -143,7 +143,7 @@ T.ComboBox {
 
     background: Rectangle {
         implicitWidth: Theme.rowInputBasis
-        implicitHeight: Theme.linePixels(Theme.fontSize, Theme.lineHeight)
+        implicitHeight: Theme.linePixels(control.font.pixelSize, Theme.lineHeight)
                         + 2 * (Theme.borderWidth + Theme.inputPaddingV)
         color: Theme.bg
         border.width: Theme.borderWidth
@@ -157,35 +157,56 @@ T.ComboBox {
         }
     }
 
-    // Context properties (index, model, modelData) rather than required ones, so that both
-    // arrays and list models work.
-    delegate: T.ItemDelegate {
+    // An entry of the open list; the chosen one is bold, one that cannot be chosen muted.
+    component Entry: T.ItemDelegate {
+        id: entry
+
+        property bool chosen: false
+
         width: ListView.view.width
         implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
         topPadding: 6
         bottomPadding: 6
         leftPadding: Theme.borderWidth + Theme.inputPaddingH
         rightPadding: Theme.borderWidth + Theme.inputPaddingH
-        text: !control.textRole ? modelData
-                                : Array.isArray(control.model) ? modelData[control.textRole]
-                                                               : model[control.textRole]
-        enabled: control.entryEnabled(index)
-        highlighted: control.highlightedIndex === index
-        font: control.font
         Accessible.name: text
 
         contentItem: Text {
-            text: parent.text
-            font.family: parent.font.family
-            font.pixelSize: parent.font.pixelSize
-            font.weight: control.currentIndex === index ? Font.Bold : Font.Normal
-            color: parent.enabled ? Theme.text : Theme.muted
+            text: entry.text
+            font.family: entry.font.family
+            font.pixelSize: entry.font.pixelSize
+            font.weight: entry.chosen ? Font.Bold : Font.Normal
+            color: entry.enabled ? Theme.text : Theme.muted
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
             textFormat: Text.PlainText
         }
         background: Rectangle {
-            color: parent.highlighted && parent.enabled ? Theme.border : "transparent"
+            color: entry.highlighted && entry.enabled ? Theme.border : "transparent"
+        }
+    }
+
+    // Context properties (index, model, modelData) rather than required ones, so that both
+    // arrays and list models work.
+    delegate: Entry {
+        text: !control.textRole ? modelData
+                                : Array.isArray(control.model) ? modelData[control.textRole]
+                                                               : model[control.textRole]
+        enabled: control.entryEnabled(index)
+        highlighted: control.highlightedIndex === index
+        chosen: control.currentIndex === index
+        font: control.font
+    }
+
+    // Out here rather than in the popup, which is made only when it first opens.
+    Component {
+        id: placeholderEntry
+
+        Entry {
+            objectName: "placeholderEntry"
+            text: control.placeholderText
+            enabled: false
+            font: control.font
         }
     }
 
@@ -206,6 +227,10 @@ T.ComboBox {
             currentIndex: control.highlightedIndex
             highlightMoveDuration: 0
             boundsBehavior: Flickable.StopAtBounds
+            // The placeholder heads the open list as an entry that cannot be chosen. It is no
+            // entry of the model, so neither the arrow keys nor type-to-find ever reach it,
+            // and the model's indices stay the list's.
+            header: control.placeholderText !== "" ? placeholderEntry : null
         }
 
         background: Rectangle {

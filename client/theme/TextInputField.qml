@@ -142,7 +142,7 @@ T.TextField {
 
     background: Rectangle {
         implicitWidth: Theme.rowInputBasis
-        implicitHeight: Theme.linePixels(Theme.fontSize, Theme.lineHeight)
+        implicitHeight: Theme.linePixels(control.font.pixelSize, Theme.lineHeight)
                         + 2 * (Theme.borderWidth + Theme.inputPaddingV)
         color: Theme.bg
         border.width: Theme.borderWidth

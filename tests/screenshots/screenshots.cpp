@@ -369,6 +369,18 @@ void scrollMainTo(QQuickWindow *window, const QString &name)
     page->setProperty("contentY", std::clamp(top, 0.0, std::max(0.0, most)));
 }
 
+// Scrolls the select list `name` into sight and opens it.
+void openSelectList(QQuickWindow *window, const QString &name)
+{
+    scrollMainTo(window, name);
+    QTest::qWait(100);
+    QQuickItem *field = QuickItems::find(window->contentItem(), name);
+    if (auto *popup = field ? field->property("popup").value<QObject *>() : nullptr)
+        QMetaObject::invokeMethod(popup, "open");
+    else
+        std::fprintf(stderr, "no select list %s\n", qPrintable(name));
+}
+
 // Switches the main screen to the tab "Charakter" and waits until it has loaded.
 void openCharacter(QQuickWindow *window)
 {
@@ -496,6 +508,13 @@ const QList<Scenario> &scenarios()
              window->findChild<TradeFormModel *>()->setSource(u"taktik"_s);
          },
          [](QQuickWindow *window) { scrollMainTo(window, u"tradeForm"_s); }},
+        {u"main-trade-list"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerMain(Grants); },
+         [](QQuickWindow *window) {
+             window->findChild<MainScreenModel *>()->setTradeOpen(true);
+             QTest::qWait(100);
+         },
+         [](QQuickWindow *window) { openSelectList(window, u"sourceField"_s); }},
         {u"main-error"_s, AppRoot::Screen::Main,
          [](Stage &stage) {
              stage.answerMain(Grants);
@@ -566,6 +585,9 @@ const QList<Scenario> &scenarios()
              window->findChild<GuildTabModel *>()->chooseDonation(0);
          },
          [](QQuickWindow *window) { scrollMainTo(window, u"treasuryPanel"_s); }},
+        {u"guild-donation-list"_s, AppRoot::Screen::Main,
+         [](Stage &stage) { stage.answerGuild(guildSeenAs("leader")); }, openGuild,
+         [](QQuickWindow *window) { openSelectList(window, u"donationEssence"_s); }},
         {u"guild-officer"_s, AppRoot::Screen::Main,
          [](Stage &stage) { stage.answerGuild(guildSeenAs("officer")); }, openGuild,
          [](QQuickWindow *window) { scrollMainTo(window, u"membersPanel"_s); }},

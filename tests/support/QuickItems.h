@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPoint>
 #include <QQuickItem>
+#include <QRectF>
 #include <QString>
 #include <QTest>
 #include <QWheelEvent>
@@ -46,6 +47,21 @@ inline QQuickItem *findReadAs(QQuickItem *root, const QString &name)
 inline QPoint centreOf(const QQuickItem *item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The item's box in scene coordinates.
+inline QRectF sceneBox(const QQuickItem *item)
+{
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+// The free space between two items: from the bottom of `first` to the top of `second` or, with
+// `across`, from the right edge of `first` to the left edge of `second`.
+inline qreal gapBetween(const QQuickItem *first, const QQuickItem *second, bool across = false)
+{
+    const QRectF a = sceneBox(first);
+    const QRectF b = sceneBox(second);
+    return across ? b.left() - a.right() : b.top() - a.bottom();
 }
 
 // Types `text` key by key into the focused item, as a user does (QTest has no keyClicks for

@@ -193,6 +193,18 @@ Rectangle {
                     GameButton { variant: "danger"; text: "Zerlegen"; enabled: false }
                     GameButton { variant: "danger"; text: "Zerlegen"; Focused {} }
 
+                    Caption { text: "Reiter" }
+                    NavButton { text: "Charakter" }
+                    NavButton { text: "Charakter"; down: true }
+                    NavButton { text: "Charakter"; enabled: false }
+                    NavButton { text: "Charakter"; Focused {} }
+
+                    Caption { text: "Reiter, aktuell" }
+                    NavButton { text: "Übersicht"; current: true }
+                    NavButton { text: "Übersicht"; current: true; down: true }
+                    NavButton { text: "Übersicht"; current: true; enabled: false }
+                    NavButton { text: "Übersicht"; current: true; Focused {} }
+
                     Caption { text: "bestätigen" }
                     ConfirmButton { label: "Entfernen" }
                     ConfirmButton {

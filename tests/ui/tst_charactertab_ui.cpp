@@ -3,6 +3,7 @@
 #include "RunningHost.h"
 
 #include <QAccessible>
+#include <QColor>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQuickTest/quicktest.h>
@@ -22,6 +23,9 @@ const QByteArray Kinds
 const QByteArray Equipment = R"({"equipment":{"slots":[{"id":"waffe","name":"Waffe"},
     {"id":"kopf","name":"Kopf"}],"rarities":[{"id":"common","name":"Gewöhnlich"}]}})";
 const QByteArray NoRecipes = R"({"recipes":[]})";
+const QByteArray OneRecipe = R"({"recipes":[{"baseId":"b1","name":"Eisenschwert","slot":"waffe",
+    "essences":{"primary":"eisen","secondary":"wild"},"variants":[{"rarity":"common",
+    "stats":{"attack":8},"cost":{"eisen":10,"wild":5}}]}]})";
 
 const QByteArray WornBlade = R"({"id":"i1","name":"Eisenklinge","rarity":"common",
     "slot":"waffe","upgrade":0,"stats":{"attack":10},"usable":true,"upgradeCost":{"eisen":5},
@@ -40,12 +44,14 @@ QByteArray sheet(const QByteArray &equipped, const QByteArray &inventory)
 }
 
 // The host of a player on the main screen with the tab "Charakter" opened by a click and
-// loaded: nothing worn, the blade and the helmet carried.
-std::unique_ptr<RunningHost> openCharacterTab()
+// loaded: nothing worn, the blade and the helmet carried, `forge` as the forge's answer.
+// `player` replaces the player record.
+std::unique_ptr<RunningHost> openCharacterTab(const QByteArray &forge = NoRecipes,
+                                              const QByteArray &player = Player)
 {
     auto running = std::make_unique<RunningHost>();
     ScriptedHttpServer &server = running->server;
-    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+    server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, player));
     server.script("GET", u"/v1/content/classes"_s, ScriptedAnswer::json(200, Classes));
     server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
     server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, R"({"grants":[]})"));
@@ -53,7 +59,7 @@ std::unique_ptr<RunningHost> openCharacterTab()
     server.script("GET", u"/v1/me/character"_s,
                   ScriptedAnswer::json(200, sheet("", CarriedBlade + "," + Helmet)));
     server.script("GET", u"/v1/content/equipment"_s, ScriptedAnswer::json(200, Equipment));
-    server.script("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(200, NoRecipes));
+    server.script("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(200, forge));
     // The main screen has loaded and laid out, so the tab row stays where it is.
     if (!running->start({1040, 740}) || !QTest::qWaitFor([&] {
             QQuickItem *name = running->item(u"displayName"_s);
@@ -90,6 +96,22 @@ QQuickItem *cardOf(QQuickItem *root, const QString &itemName)
         return each->isEnabled() && entry && entry->property("nameText").toString() == itemName;
     });
     return card == cards.cend() ? nullptr : *card;
+}
+
+// The part `path` of the tab: an object name, or "card/name" for a part of the item card of
+// that item's name, "recipe/name" for one of the forge's first recipe card.
+QQuickItem *partOf(const RunningHost &running, const QString &path)
+{
+    const QString card = path.section(u'/', 0, -2);
+    QQuickItem *root = running.window->contentItem();
+    if (card == u"recipe"_s) {
+        QList<QQuickItem *> recipes;
+        collectType(root, "RecipeCard", recipes);
+        root = recipes.value(0);
+    } else if (!card.isEmpty()) {
+        root = cardOf(root, card);
+    }
+    return root ? QuickItems::find(root, path.section(u'/', -1)) : nullptr;
 }
 
 // The button `name` on the card of `itemName` below `root`, or null.
@@ -220,6 +242,74 @@ private Q_SLOTS:
         // The next Tab goes on from there.
         QTest::keyClick(window, Qt::Key_Tab);
         QVERIFY(window->activeFocusItem() != running->item(u"inventoryHeading"_s));
+    }
+
+    // The free space between two parts of the tab, top to bottom or, `across`, left to right.
+    // The hero panel's heading keeps 8 px below it, a paragraph 10, the level row 12 above and
+    // 6 below; where two meet, the larger counts.
+    void layoutGaps_data()
+    {
+        QTest::addColumn<bool>("withClass"); // false: the player's class is not in the catalogue
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("across");
+        QTest::addColumn<qreal>("gap");
+        QTest::newRow("hero heading, mechanic")
+            << true << u"heroHeading"_s << u"mechanic"_s << false << 8.0;
+        QTest::newRow("mechanic, level row")
+            << true << u"mechanic"_s << u"levelRow"_s << false << 12.0;
+        QTest::newRow("hero heading, level row without a class")
+            << false << u"heroHeading"_s << u"levelRow"_s << false << 12.0;
+        QTest::newRow("level row, note")
+            << true << u"levelRow"_s << u"experienceNote"_s << false << 6.0;
+        QTest::newRow("note, stats")
+            << true << u"experienceNote"_s << u"statTable"_s << false << 10.0;
+        QTest::newRow("equipment heading, first slot")
+            << true << u"equipmentHeading"_s << u"slot_Waffe"_s << false << 8.0;
+        QTest::newRow("slot, slot") << true << u"slot_Waffe"_s << u"slot_Kopf"_s << false << 10.0;
+        QTest::newRow("item card name, subtitle")
+            << true << u"Wachhelm/cardName"_s << u"Wachhelm/cardSubtitle"_s << false << 2.0;
+        QTest::newRow("recipe card name, subtitle")
+            << true << u"recipe/cardName"_s << u"recipe/cardSubtitle"_s << false << 2.0;
+        QTest::newRow("forge heading, slot label")
+            << true << u"forgeHeading"_s << u"slotFilterLabel"_s << true << 12.0;
+        QTest::newRow("slot label, slot list")
+            << true << u"slotFilterLabel"_s << u"slotFilter"_s << true << 8.0;
+    }
+
+    void layoutGaps()
+    {
+        QFETCH(bool, withClass);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, across);
+        auto running = openCharacterTab(
+            OneRecipe, withClass ? Player : QByteArray(Player).replace("warden", "nomad"));
+        QVERIFY(running);
+        QTRY_VERIFY(partOf(*running, u"recipe/cardName"_s));
+        QVERIFY(QQuickTest::qWaitForPolish(running->window));
+        QQuickItem *a = partOf(*running, first);
+        QQuickItem *b = partOf(*running, second);
+        QVERIFY2(a && a->isVisible(), qPrintable(first));
+        QVERIFY2(b && b->isVisible(), qPrintable(second));
+        QTEST(QuickItems::gapBetween(a, b, across), "gap");
+    }
+
+    // Only an item card's costs are muted; a recipe's "Kosten:" and its "+" are in the text
+    // colour.
+    void costLabelColours()
+    {
+        auto running = openCharacterTab(OneRecipe);
+        QVERIFY(running);
+        const auto colourOf = [&](const QString &path) {
+            QQuickItem *part = nullptr;
+            if (!QTest::qWaitFor([&] { return (part = partOf(*running, path)) != nullptr; }))
+                return QColor();
+            return part->property("color").value<QColor>();
+        };
+        QCOMPARE(colourOf(u"Wachhelm/costLabel"_s), QColor(u"#a49cb8"_s));
+        QCOMPARE(colourOf(u"recipe/costLabel"_s), QColor(u"#ece8f6"_s));
+        QCOMPARE(colourOf(u"recipe/costPlus"_s), QColor(u"#ece8f6"_s));
     }
 
     // The experience bar is a progress bar named "Erfahrung"; Qt 6.4 gives a Quick progress bar

@@ -194,6 +194,26 @@ private Q_SLOTS:
         QVERIFY(builtLedgerRows(ledger) < 120);
     }
 
+    // The settings form opens 16 px under the standing line (its 4 px and the form's 12), and
+    // a treasury card holds its content 12 px inside its outer edge: 10 px of padding inside
+    // the 2 px frame.
+    void headerAndTreasurySpacing()
+    {
+        auto running = openGuildTab(guild());
+        QVERIFY(running);
+        running->clickInSight(running->item(u"editButton"_s));
+        QQuickItem *form = running->item(u"settingsForm"_s);
+        QTRY_VERIFY(form->isVisible());
+        QVERIFY(QQuickTest::qWaitForPolish(running->window));
+        QCOMPARE(QuickItems::gapBetween(running->item(u"standing"_s), form), 16.0);
+
+        QQuickItem *content
+            = QuickItems::find(running->item(u"treasuryCards"_s), u"essenceFrameContent"_s);
+        QVERIFY(content);
+        QCOMPARE(content->position(), QPointF(12, 12));
+        QCOMPARE(content->parentItem()->height(), content->height() + 24);
+    }
+
     // The closed essence list never rests on "Chaos (0)", whatever moves it: a letter, Home
     // and End, the wheel or a script. It always shows what the model holds.
     void donationListShowsWhatIsChosen()

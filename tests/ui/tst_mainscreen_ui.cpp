@@ -84,6 +84,26 @@ QQuickItem *textItem(QQuickItem *root, const QString &text)
     return nullptr;
 }
 
+// The free space under `item` down to the end of what holds it: the inner edge of its panel,
+// or else the end of the scrolling page.
+qreal spaceUnder(QQuickItem *item)
+{
+    qreal end = 0;
+    for (QQuickItem *holder = item->parentItem(); holder; holder = holder->parentItem()) {
+        if (holder->inherits("QQuickPane")) {
+            end = QuickItems::sceneBox(holder).bottom()
+                - holder->property("bottomPadding").toReal();
+            break;
+        }
+        if (holder->objectName() == u"mainPage"_s) {
+            auto *content = holder->property("contentItem").value<QQuickItem *>();
+            end = content->mapToScene(QPointF(0, holder->property("contentHeight").toReal())).y();
+            break;
+        }
+    }
+    return end - QuickItems::sceneBox(item).bottom();
+}
+
 MainScreenModel *modelOf(const RunningHost &running)
 {
     return running.window->findChild<MainScreenModel *>();
@@ -201,20 +221,49 @@ private Q_SLOTS:
         QCOMPARE(trade->source(), u"eisen"_s);
     }
 
-    // The trade's labels are the compact ones: 13 px, weight 600.
+    // The trade's labels are the compact ones, 13 px, weight 600, and the fields inside them
+    // take their font.
     void tradeLabels()
     {
         auto running = showMainScreen(grants(1, 1));
         QVERIFY(running);
         running->clickInSight(running->item(u"tradeToggle"_s));
         QTRY_VERIFY(running->item(u"sourceField"_s));
-        for (const QString &label : {u"Abgeben"_s, u"Menge"_s, u"Erhalten"_s}) {
-            QQuickItem *text = textItem(running->window->contentItem(), label);
-            QVERIFY2(text, qPrintable(label));
-            const auto font = text->property("font").value<QFont>();
+        QList<QQuickItem *> parts;
+        for (const QString &label : {u"Abgeben"_s, u"Menge"_s, u"Erhalten"_s})
+            parts.append(textItem(running->window->contentItem(), label));
+        for (const QString &field : {u"sourceField"_s, u"amountField"_s, u"targetField"_s})
+            parts.append(running->item(field));
+        for (QQuickItem *part : std::as_const(parts)) {
+            QVERIFY(part);
+            const auto font = part->property("font").value<QFont>();
             QCOMPARE(font.pixelSize(), 13);
             QCOMPARE(font.weight(), QFont::DemiBold);
         }
+    }
+
+    // The free space under a part of the screen, to its panel's inner edge or to the page's
+    // end.
+    void spaceBelow_data()
+    {
+        QTest::addColumn<int>("pending");
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<qreal>("space");
+        QTest::newRow("essence cards, trade closed") << 1 << u"essenceCards"_s << 12.0;
+        QTest::newRow("empty chronicle's text") << 0 << u"chronicleEmpty"_s << 0.0;
+        QTest::newRow("footer") << 1 << u"mainFooter"_s << 44.0;
+    }
+
+    void spaceBelow()
+    {
+        QFETCH(int, pending);
+        QFETCH(QString, part);
+        auto running = showMainScreen(grants(1, pending));
+        QVERIFY(running);
+        QVERIFY(QQuickTest::qWaitForPolish(running->window));
+        QQuickItem *item = running->item(part);
+        QVERIFY(item && item->isVisible());
+        QTEST(spaceUnder(item), "space");
     }
 
     // Only the cards in sight exist, and a refresh that changes the list keeps the page where

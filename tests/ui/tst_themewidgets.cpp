@@ -148,12 +148,12 @@ private:
 
 // QML fixtures live out here: moc drops a test class whose body holds a raw string with '#'.
 
-QByteArray twoButtons()
+// Two buttons of the QML type `type`, the second disabled.
+QByteArray twoButtons(const QByteArray &type)
 {
-    return R"(
-Item {
-    GameButton { objectName: "button"; x: 20; y: 20; text: "Speichern" }
-    GameButton { objectName: "disabled"; x: 200; y: 20; text: "Gesperrt"; enabled: false }
+    return "Item {\n    " + type + R"( { objectName: "button"; x: 20; y: 20; text: "Speichern" }
+    )" + type
+        + R"( { objectName: "disabled"; x: 200; y: 20; text: "Gesperrt"; enabled: false }
 })";
 }
 
@@ -444,15 +444,26 @@ class TestThemeWidgets : public QObject
     enum Change { Type, StepUp, SetText, Toggle, Press };
 
 private Q_SLOTS:
+    // Push buttons and tab buttons alike.
+    void buttonSinksWhileHeldUnlessDisabled_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("push button") << QByteArray("GameButton");
+        QTest::newRow("tab button") << QByteArray("NavButton");
+    }
+
     void buttonSinksWhileHeldUnlessDisabled()
     {
+        QFETCH(QByteArray, type);
         Scene scene;
-        QVERIFY(scene.load(twoButtons()));
+        QVERIFY(scene.load(twoButtons(type)));
         QQuickItem *button = scene.item(u"button"_s);
         auto *face = button->findChild<QQuickItem *>(u"buttonFace"_s);
         auto *shadow = face->findChild<QQuickItem *>(u"hardShadow"_s);
-        QVERIFY(face && shadow);
+        auto *label = button->property("contentItem").value<QQuickItem *>();
+        QVERIFY(face && shadow && label);
         const auto faceOffset = [&] { return face->mapToItem(button, QPointF(0, 0)); };
+        const QPointF labelAtRest = label->mapToItem(button, QPointF(0, 0));
         QCOMPARE(faceOffset(), QPointF(0, 0));
         QCOMPARE(shadow->property("offset").toInt(), 3);
         QCOMPARE(button->opacity(), 1.0);
@@ -460,9 +471,11 @@ private Q_SLOTS:
         QTest::mousePress(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(button));
         QCOMPARE(faceOffset(), QPointF(2, 2));
         QCOMPARE(shadow->property("offset").toInt(), 1);
+        QCOMPARE(label->mapToItem(button, QPointF(0, 0)), labelAtRest + QPointF(2, 2));
         QTest::mouseRelease(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(button));
         QCOMPARE(faceOffset(), QPointF(0, 0));
         QCOMPARE(shadow->property("offset").toInt(), 3);
+        QCOMPARE(label->mapToItem(button, QPointF(0, 0)), labelAtRest);
 
         QQuickItem *disabled = scene.item(u"disabled"_s);
         auto *disabledFace = disabled->findChild<QQuickItem *>(u"buttonFace"_s);
@@ -1055,6 +1068,56 @@ private Q_SLOTS:
         QCOMPARE(chosen(), u"wild"_s);
         QCOMPARE(select->property("displayText").toString(), u"Wild (3)"_s);
         QCOMPARE(scene.root()->property("picks").toInt(), 1);
+    }
+
+    // The open list starts with the placeholder, muted, as an entry that cannot be chosen: the
+    // arrow keys and type-to-find pass it by ("e" finds "Eisen (4)", not "Essenz wählen …"), a
+    // click on it chooses nothing, and assistive technology counts it as the first entry.
+    void selectListHeadsWithItsPlaceholder()
+    {
+        ListeningTechnology listening;
+        Scene scene;
+        QVERIFY(scene.load(essenceSelect(QString())));
+        QQuickItem *select = scene.item(u"select"_s);
+        auto *popup = select->property("popup").value<QObject *>();
+        select->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(scene.window(), Qt::Key_Space);
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QVERIFY(scene.settle());
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        auto *placeholder = list->property("headerItem").value<QQuickItem *>();
+        QQuickItem *first = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, first),
+                                  Q_ARG(int, 0));
+        QVERIFY(placeholder && first);
+        QCOMPARE(placeholder->property("text").toString(), u"Essenz wählen …"_s);
+        QVERIFY(!placeholder->isEnabled());
+        QCOMPARE(colorOf(placeholder->property("contentItem").value<QObject *>()),
+                 QColor(u"#a49cb8"_s));
+        QCOMPARE(placeholder->height(), first->height());
+        QCOMPARE(QuickItems::gapBetween(placeholder, first), 0.0);
+
+        const auto highlighted = [&] { return select->property("highlightedIndex").toInt(); };
+        QTest::keyClick(scene.window(), Qt::Key_Down);
+        QCOMPARE(highlighted(), 0);
+        QTest::keyClick(scene.window(), Qt::Key_Up);
+        QCOMPARE(highlighted(), 0);
+        QTest::keyClick(scene.window(), Qt::Key_W);
+        QCOMPARE(highlighted(), 3);
+        QTest::keyClick(scene.window(), Qt::Key_E);
+        QCOMPARE(highlighted(), 0);
+
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QuickItems::centreOf(placeholder));
+        QVERIFY(popup->property("visible").toBool());
+        QCOMPARE(scene.root()->property("picks").toInt(), 0);
+        QCOMPARE(select->property("displayText").toString(), u"Essenz wählen …"_s);
+
+        QAccessibleInterface *entry = accessibleOf(placeholder);
+        QVERIFY(entry && entry->parent());
+        QCOMPARE(entry->text(QAccessible::Name), u"Essenz wählen …"_s);
+        QVERIFY(entry->state().disabled);
+        QCOMPARE(entry->parent()->indexOfChild(entry), 0);
+        QCOMPARE(entry->parent()->childCount(), 5);
     }
 
     // Whatever moves the closed list, it comes to rest on what the model holds, and only an
