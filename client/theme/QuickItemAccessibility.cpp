@@ -9,6 +9,14 @@
 //   the view gave it. (The control also writes its own role over the view's once assistive
 //   technology listens; a view that gives a role of its own sets it again on roleChanged.)
 // - A number field is a spin button, although it is a text field.
+// - It reports every focus scope around the focused control (a panel, a loader, a page) as
+//   focused too, so a screen reader may take that nameless container for the focus and
+//   announce "panel" instead of the control. Only the control with the keyboard focus is
+//   focused here.
+// - A text field tells of every cursor move, also while it has no keyboard focus (its text
+//   set by a view). A screen reader that hears of the move after the field got the focus
+//   takes the field for the focus already and never announces it. Moves in a field without
+//   the focus are not passed on.
 // All of this can go once Qt's own Quick item interface does it.
 //
 // The factory is installed from the QCoreApplication constructor. Qt asks factories in the
@@ -23,8 +31,12 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
 #include <private/qaccessiblequickitem_p.h>
+#include <private/qguiapplication_p.h>
 #include <private/qquickaccessibleattached_p.h>
 #include <private/qquickitem_p.h>
 #include <private/qquicktextinput_p.h>
@@ -84,6 +96,10 @@ public:
         if (!item()->isEnabled()) {
             state.disabled = true;
             state.focusable = false;
+        }
+        if (state.focused) {
+            const QQuickWindow *window = item()->window();
+            state.focused = window && window->activeFocusItem() == item();
         }
         return state;
     }
@@ -172,9 +188,29 @@ QAccessibleInterface *quickItemFactory(const QString &className, QObject *object
     return new QuickItemInterface(item);
 }
 
+QAccessible::UpdateHandler qtUpdateHandler = nullptr;
+
+void passOnUpdate(QAccessibleEvent *event)
+{
+    if (event->type() == QAccessible::TextCaretMoved) {
+        const auto *item = qobject_cast<QQuickItem *>(event->object());
+        if (item && !item->hasActiveFocus())
+            return;
+    }
+    if (qtUpdateHandler) {
+        qtUpdateHandler(event);
+        return;
+    }
+    // What Qt does without a handler.
+    const QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
+    if (QPlatformAccessibility *accessibility = platform ? platform->accessibility() : nullptr)
+        accessibility->notifyAccessibilityUpdate(event);
+}
+
 void installQuickItemFactory()
 {
     QAccessible::installFactory(quickItemFactory);
+    qtUpdateHandler = QAccessible::installUpdateHandler(passOnUpdate);
 }
 
 } // namespace
