@@ -10,9 +10,10 @@
 //   technology listens; a view that gives a role of its own sets it again on roleChanged.)
 // - A number field is a spin button, although it is a text field.
 // - It reports every focus scope around the focused control (a panel, a loader, a page) as
-//   focused too, so a screen reader may take that nameless container for the focus and
-//   announce "panel" instead of the control. Only the control with the keyboard focus is
-//   focused here.
+//   focused too, and announces such a scope as the focus when the focus falls back onto it
+//   (its control disabled or removed), so a screen reader announces a nameless "panel".
+//   Here only the item with the keyboard focus is focused, and only a control that takes the
+//   focus by itself, or an item with a name, is announced as the focus.
 // - A text field tells of every cursor move, also while it has no keyboard focus (its text
 //   set by a view). A screen reader that hears of the move after the field got the focus
 //   takes the field for the focus already and never announces it. Moves in a field without
@@ -44,6 +45,16 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// Whether assistive technology may hear of `item` as the focus: a control that Tab reaches,
+// or anything else with a name; never a nameless container.
+bool announcedAsFocus(QQuickItem *item)
+{
+    if (item->activeFocusOnTab())
+        return true;
+    const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+    return accessible && !accessible->text(QAccessible::Name).isEmpty();
+}
 
 // Tells assistive technology each time the item is enabled or disabled. Once per item: an item
 // can get more than one interface, because QML changes an object's type while building it and
@@ -99,7 +110,8 @@ public:
         }
         if (state.focused) {
             const QQuickWindow *window = item()->window();
-            state.focused = window && window->activeFocusItem() == item();
+            state.focused = window && window->activeFocusItem() == item()
+                && announcedAsFocus(item());
         }
         return state;
     }
@@ -192,11 +204,11 @@ QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 
 void passOnUpdate(QAccessibleEvent *event)
 {
-    if (event->type() == QAccessible::TextCaretMoved) {
-        const auto *item = qobject_cast<QQuickItem *>(event->object());
-        if (item && !item->hasActiveFocus())
-            return;
-    }
+    auto *item = qobject_cast<QQuickItem *>(event->object());
+    if (item && event->type() == QAccessible::TextCaretMoved && !item->hasActiveFocus())
+        return;
+    if (item && event->type() == QAccessible::Focus && !announcedAsFocus(item))
+        return;
     if (qtUpdateHandler) {
         qtUpdateHandler(event);
         return;
