@@ -263,8 +263,9 @@ class Journey:
         self.step("Riot ID", lambda: (fill_riot_id(),
                                       self.tab_to(r"Verbinden", "the link button")),
                   r"Verbinden", "the link button")
+        # A program that leaves the focus nowhere is given it by Tab, to play on.
         self.step("Enter on Verbinden", lambda: key("Return"), r"Wächter push button",
-                  "the class picker's first card", fallback=lambda: key("space"))
+                  "the class picker's first card", fallback=lambda: (key("space"), key("Tab")))
 
         # A card that is chosen enables the confirm button, which Orca then names without
         # "grayed".
@@ -277,7 +278,7 @@ class Journey:
             self.failures.append(f"Enter on a class card chose nothing: {said!r}")
         self.step("Enter on Klasse bestätigen", lambda: key("Return"),
                   r"Jetzt synchronisieren push button", "the main screen's first control",
-                  fallback=lambda: key("space"))
+                  fallback=lambda: (key("space"), key("Tab")))
 
         self.step("Enter on Jetzt synchronisieren", lambda: key("Return"),
                   r"Sync angefordert", "the sync note", fallback=lambda: key("space"))
