@@ -31,10 +31,10 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <private/qaccessiblequickitem_p.h>
 #include <private/qguiapplication_p.h>
@@ -110,8 +110,8 @@ public:
         }
         if (state.focused) {
             const QQuickWindow *window = item()->window();
-            state.focused = window && window->activeFocusItem() == item()
-                && announcedAsFocus(item());
+            state.focused
+                = window && window->activeFocusItem() == item() && announcedAsFocus(item());
         }
         return state;
     }
