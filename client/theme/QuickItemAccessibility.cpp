@@ -31,13 +31,10 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
 #include <QQuickItem>
 #include <QQuickWindow>
 
 #include <private/qaccessiblequickitem_p.h>
-#include <private/qguiapplication_p.h>
 #include <private/qquickaccessibleattached_p.h>
 #include <private/qquickitem_p.h>
 #include <private/qquicktextinput_p.h>
@@ -209,14 +206,10 @@ void passOnUpdate(QAccessibleEvent *event)
         return;
     if (item && event->type() == QAccessible::Focus && !announcedAsFocus(item))
         return;
-    if (qtUpdateHandler) {
-        qtUpdateHandler(event);
-        return;
-    }
-    // What Qt does without a handler.
-    const QPlatformIntegration *platform = QGuiApplicationPrivate::platformIntegration();
-    if (QPlatformAccessibility *accessibility = platform ? platform->accessibility() : nullptr)
-        accessibility->notifyAccessibilityUpdate(event);
+    // Qt's own way on: its handler, or without one the platform's accessibility bridge.
+    QAccessible::installUpdateHandler(qtUpdateHandler);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(passOnUpdate);
 }
 
 void installQuickItemFactory()
