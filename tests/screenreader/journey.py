@@ -9,7 +9,8 @@ the program, then plays from the setup screen to the main screen by keyboard alo
 arrive at the focused window, and checks each step by what Orca spoke: the lines "SPEECH OUTPUT"
 of its log. Every wait ends as soon as Orca has said what it waits for. At the end it prints
 everything Orca said. SCREENREADER_RECORD=1 plays on where a step fails (Space where Enter
-did nothing) and reports the failures only at the end, to record what a program says."""
+did nothing) and reports the failures only at the end, to record what a program says;
+SCREENREADER_LOG=FILE keeps Orca's whole log."""
 import os
 import re
 import shutil
