@@ -77,10 +77,12 @@ Item {
                 label: "Server-Adresse"
                 hint: "Die Adresse bekommst du von der Website oder von deinem Server-Betreiber."
 
+                // The step's Loader gives it the focus once its text is in: focused while
+                // the text arrives, it would tell a screen reader of a cursor move first, and
+                // the reader would then take the field for known and not announce it.
                 TextInputField {
                     objectName: "addressField"
                     Layout.fillWidth: true
-                    focus: true
                     text: setup.addressText
                     placeholderText: "https://spiel.example.de oder http://192.168.1.20:3000"
                     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhUrlCharactersOnly

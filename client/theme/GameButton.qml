@@ -6,7 +6,8 @@ import Vantorel.Theme
 // "secondary" sits on the panel colour, "danger" is the secondary look with a border in the
 // bad colour. `armed` (the confirmation state of ConfirmButton) turns any variant bad-coloured
 // with dark text. While held down the button sinks 2 px into its 3 px shadow; disabled it is
-// half transparent and does not move.
+// half transparent and does not move. Enter and Return press the focused button as Space
+// does, as in a browser; Qt's buttons take only Space.
 T.Button {
     id: control
 
@@ -33,6 +34,15 @@ T.Button {
     font.weight: Font.Bold
     opacity: enabled ? 1 : Theme.disabledOpacity
     Accessible.name: text
+
+    // Once per press: a held key repeats, and a second press confirms a ConfirmButton.
+    function pressByKey(event) {
+        if (!event.isAutoRepeat && enabled)
+            clicked()
+    }
+
+    Keys.onReturnPressed: event => pressByKey(event)
+    Keys.onEnterPressed: event => pressByKey(event)
 
     contentItem: Text {
         text: control.text

@@ -9,6 +9,15 @@
 //   the view gave it. (The control also writes its own role over the view's once assistive
 //   technology listens; a view that gives a role of its own sets it again on roleChanged.)
 // - A number field is a spin button, although it is a text field.
+// - It reports every focus scope around the focused control (a panel, a loader, a page) as
+//   focused too, and announces such a scope as the focus when the focus falls back onto it
+//   (its control disabled or removed), so a screen reader announces a nameless "panel".
+//   Here only the item with the keyboard focus is focused, and only a control that takes the
+//   focus by itself, or an item with a name, is announced as the focus.
+// - A text field tells of every cursor move, also while it has no keyboard focus (its text
+//   set by a view). A screen reader that hears of the move after the field got the focus
+//   takes the field for the focus already and never announces it. Moves in a field without
+//   the focus are not passed on.
 // All of this can go once Qt's own Quick item interface does it.
 //
 // The factory is installed from the QCoreApplication constructor. Qt asks factories in the
@@ -23,6 +32,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 
 #include <private/qaccessiblequickitem_p.h>
 #include <private/qquickaccessibleattached_p.h>
@@ -32,6 +42,16 @@
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// Whether assistive technology may hear of `item` as the focus: a control that Tab reaches,
+// or anything else with a name; never a nameless container.
+bool announcedAsFocus(QQuickItem *item)
+{
+    if (item->activeFocusOnTab())
+        return true;
+    const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+    return accessible && !accessible->text(QAccessible::Name).isEmpty();
+}
 
 // Tells assistive technology each time the item is enabled or disabled. Once per item: an item
 // can get more than one interface, because QML changes an object's type while building it and
@@ -84,6 +104,11 @@ public:
         if (!item()->isEnabled()) {
             state.disabled = true;
             state.focusable = false;
+        }
+        if (state.focused) {
+            const QQuickWindow *window = item()->window();
+            state.focused
+                = window && window->activeFocusItem() == item() && announcedAsFocus(item());
         }
         return state;
     }
@@ -172,9 +197,25 @@ QAccessibleInterface *quickItemFactory(const QString &className, QObject *object
     return new QuickItemInterface(item);
 }
 
+QAccessible::UpdateHandler qtUpdateHandler = nullptr;
+
+void passOnUpdate(QAccessibleEvent *event)
+{
+    auto *item = qobject_cast<QQuickItem *>(event->object());
+    if (item && event->type() == QAccessible::TextCaretMoved && !item->hasActiveFocus())
+        return;
+    if (item && event->type() == QAccessible::Focus && !announcedAsFocus(item))
+        return;
+    // Qt's own way on: its handler, or without one the platform's accessibility bridge.
+    QAccessible::installUpdateHandler(qtUpdateHandler);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(passOnUpdate);
+}
+
 void installQuickItemFactory()
 {
     QAccessible::installFactory(quickItemFactory);
+    qtUpdateHandler = QAccessible::installUpdateHandler(passOnUpdate);
 }
 
 } // namespace

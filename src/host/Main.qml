@@ -29,6 +29,7 @@ T.ApplicationWindow {
     ScreenLoader {
         anchors.fill: parent
         focus: true
+        focusesFirstControl: true
         address: {
             switch (window.appRoot.screen) {
             case AppRoot.Setup:

@@ -91,6 +91,8 @@ private Q_SLOTS:
         QCOMPARE(confirm->property("text").toString(), u"Klasse bestätigen"_s);
         QVERIFY(!confirm->isEnabled());
         QVERIFY(!reportsPressed(mystic));
+        // The keyboard starts on the first card, so a screen reader announces it.
+        QTRY_VERIFY(warden->hasActiveFocus());
 
         // Space on a card reached by Tab marks it and shows the focus ring.
         QVERIFY(tabTo(window, mystic));
@@ -129,7 +131,9 @@ private Q_SLOTS:
         QTRY_VERIFY(confirm->isEnabled());
         QCOMPARE(running->host->appRoot().screen(), AppRoot::Screen::Class);
 
-        QTest::mouseClick(window, Qt::LeftButton, {}, QuickItems::centreOf(confirm));
+        // Enter confirms as a click does.
+        QVERIFY(tabTo(window, confirm));
+        QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE(running->host->appRoot().screen(), AppRoot::Screen::Main);
         QCOMPARE(running->host->appRoot().me()->classId, QJsonValue(u"warden"_s));
         // The two saves; the main screen that follows asks for its own data.

@@ -7,6 +7,7 @@
 #include <QAccessibleActionInterface>
 #include <QColor>
 #include <QFont>
+#include <QKeyEvent>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 #include <QQmlComponent>
@@ -146,7 +147,59 @@ private:
     QAccessible::UpdateHandler m_previous = nullptr;
 };
 
+// Records the objects that are announced as shown, while it exists.
+class ShowLog
+{
+public:
+    ShowLog()
+    {
+        m_previous = QAccessible::installUpdateHandler(&ShowLog::record);
+        platform()->setActive(true);
+    }
+    ~ShowLog()
+    {
+        platform()->setActive(false);
+        QAccessible::installUpdateHandler(m_previous);
+        shown().clear();
+    }
+    static QList<QObject *> &shown()
+    {
+        static QList<QObject *> objects;
+        return objects;
+    }
+
+private:
+    static void record(QAccessibleEvent *event)
+    {
+        if (event->type() == QAccessible::ObjectShow)
+            shown().append(event->object());
+    }
+
+    static QPlatformAccessibility *platform()
+    {
+        return QGuiApplicationPrivate::platformIntegration()->accessibility();
+    }
+
+    QAccessible::UpdateHandler m_previous = nullptr;
+};
+
+// A key held down: the repeats that follow its first press.
+void sendRepeatedPress(QWindow *window, Qt::Key key)
+{
+    QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(window, &repeat);
+}
+
 // QML fixtures live out here: moc drops a test class whose body holds a raw string with '#'.
+
+QByteArray buttonInPanel()
+{
+    return R"(
+Panel {
+    objectName: "panel"
+    GameButton { objectName: "button"; text: "Weiter" }
+})";
+}
 
 // Two buttons of the QML type `type`, the second disabled.
 QByteArray twoButtons(const QByteArray &type)
@@ -519,15 +572,142 @@ private Q_SLOTS:
         QCOMPARE(after->y(), 10.0);
     }
 
+    // A screen reader speaks a notification as it shows. Each new text of a message line
+    // shows it, also one that replaces another while the line shows; several in one go show
+    // it once, with the last; clearing the line, or a text while it is hidden, shows nothing.
+    void messageLineAnnouncesEachNewText_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::newRow("error") << QByteArray("ErrorLine");
+        QTest::newRow("note") << QByteArray("NoteLine");
+    }
+
+    void messageLineAnnouncesEachNewText()
+    {
+        QFETCH(QByteArray, type);
+        ShowLog log;
+        Scene scene;
+        QVERIFY(scene.load(messageLineBetweenBoxes(type)));
+        QQuickItem *line = scene.item(u"line"_s);
+        const auto shown = [&] {
+            QCoreApplication::processEvents();
+            return log.shown().count(line);
+        };
+        const auto name = [&] { return accessibleOf(line)->text(QAccessible::Name); };
+        QCOMPARE(shown(), 0);
+
+        line->setProperty("text", u"Server nicht erreichbar."_s);
+        QCOMPARE(shown(), 1);
+        line->setProperty("text", u"Kein Riot-Key."_s);
+        QCOMPARE(shown(), 2);
+        QCOMPARE(name(), u"Kein Riot-Key."_s);
+
+        line->setProperty("text", QString());
+        QCOMPARE(shown(), 2);
+        line->setProperty("text", u"Kein Riot-Key."_s);
+        QCOMPARE(shown(), 3);
+
+        line->setProperty("text", u"Gespeichert."_s);
+        line->setProperty("text", u"Gelöscht."_s);
+        QCOMPARE(shown(), 4);
+        QCOMPARE(name(), u"Gelöscht."_s);
+
+        scene.root()->setVisible(false);
+        line->setProperty("text", u"Verborgen."_s);
+        QCOMPARE(shown(), 4);
+    }
+
+    // Enter and Return press the focused button as Space does, once however long they are
+    // held; a check box takes Space only, and a disabled button takes nothing.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<int>("clicks");
+        const QByteArray button = countingControl("GameButton", R"(text: "Verbinden")");
+        const QByteArray box = countingControl("CheckField", R"(text: "Einverstanden")");
+        QTest::newRow("Return") << button << int(Qt::Key_Return) << false << 1;
+        QTest::newRow("Enter") << button << int(Qt::Key_Enter) << false << 1;
+        QTest::newRow("disabled") << button << int(Qt::Key_Return) << true << 0;
+        QTest::newRow("check box") << box << int(Qt::Key_Return) << false << 0;
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QByteArray, qml);
+        QFETCH(int, key);
+        QFETCH(bool, disabled);
+        QFETCH(int, clicks);
+        Scene scene;
+        QVERIFY(scene.load(qml));
+        scene.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(scene.window()));
+        QQuickItem *control = scene.item(u"control"_s);
+        control->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(control->hasActiveFocus());
+        control->setEnabled(!disabled);
+
+        QTest::keyClick(scene.window(), Qt::Key(key));
+        sendRepeatedPress(scene.window(), Qt::Key(key));
+        QCOMPARE(control->property("clicks").toInt(), clicks);
+        QVERIFY(!control->property("checked").toBool());
+    }
+
+    // The first Enter arms a two-click button, the second confirms; a held key does not.
+    void confirmButtonArmsAndConfirmsByEnter()
+    {
+        Scene scene;
+        QVERIFY(scene.load(confirmButton("danger", 60000)));
+        scene.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(scene.window()));
+        QQuickItem *button = scene.item(u"confirm"_s);
+        button->forceActiveFocus(Qt::TabFocusReason);
+
+        QTest::keyClick(scene.window(), Qt::Key_Return);
+        QVERIFY(button->property("armed").toBool());
+        sendRepeatedPress(scene.window(), Qt::Key_Return);
+        QVERIFY(button->property("armed").toBool());
+        QCOMPARE(button->property("confirms").toInt(), 0);
+
+        QTest::keyClick(scene.window(), Qt::Key_Enter);
+        QCOMPARE(button->property("confirms").toInt(), 1);
+        QVERIFY(!button->property("armed").toBool());
+    }
+
+    // Qt Quick marks every focus scope around the focused control as focused; a screen reader
+    // would announce that nameless panel. Only the control is focused, and the panel is not
+    // even when the focus falls back onto it.
+    void onlyTheFocusedControlIsFocused()
+    {
+        ListeningTechnology listening;
+        Scene scene;
+        QVERIFY(scene.load(buttonInPanel()));
+        scene.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(scene.window()));
+        QQuickItem *panel = scene.item(u"panel"_s);
+        QQuickItem *button = scene.item(u"button"_s);
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(panel->hasActiveFocus());
+        QVERIFY(accessibleOf(panel) && accessibleOf(button));
+        QVERIFY(accessibleOf(button)->state().focused);
+        QVERIFY(!accessibleOf(panel)->state().focused);
+
+        button->setEnabled(false);
+        QVERIFY(!button->hasActiveFocus());
+        QCOMPARE(scene.window()->activeFocusItem(), panel);
+        QVERIFY(!accessibleOf(panel)->state().focused);
+    }
+
     void accessibleRolesAndNames_data()
     {
         QTest::addColumn<QByteArray>("qml");
         QTest::addColumn<int>("role");
         QTest::addColumn<QString>("name");
         QTest::newRow("error line") << QByteArray(R"(ErrorLine { text: "Fehlgeschlagen." })")
-                                    << int(QAccessible::AlertMessage) << u"Fehlgeschlagen."_s;
+                                    << int(QAccessible::Notification) << u"Fehlgeschlagen."_s;
         QTest::newRow("note line") << QByteArray(R"(NoteLine { text: "Gespeichert." })")
-                                   << int(QAccessible::StatusBar) << u"Gespeichert."_s;
+                                   << int(QAccessible::Notification) << u"Gespeichert."_s;
         QTest::newRow("section title") << QByteArray(R"(SectionTitle { text: "Gilde" })")
                                        << int(QAccessible::Heading) << u"Gilde"_s;
         QTest::newRow("button") << QByteArray(R"(GameButton { text: "Speichern" })")

@@ -1,0 +1,324 @@
+#!/usr/bin/python3
+"""A blind player's first game, played by keyboard while Orca listens.
+
+  journey.py PROGRAM DEVSERVER
+
+Runs inside a private X display with a window manager and a private session bus (see
+CMakeLists.txt). Starts the accessibility bus, the development server, Orca (orca-logged) and
+the program, then plays from the setup screen to the main screen by keyboard alone, as the keys
+arrive at the focused window, and checks each step by what Orca spoke: the lines "SPEECH OUTPUT"
+of its log. Every wait ends as soon as Orca has said what it waits for. At the end it prints
+everything Orca said. SCREENREADER_RECORD=1 plays on where a step fails (Space where Enter
+did nothing) and reports the failures only at the end, to record what a program says;
+SCREENREADER_LOG=FILE keeps Orca's whole log."""
+import os
+import re
+import shutil
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+
+PROGRAM, DEVSERVER = sys.argv[1], sys.argv[2]
+HERE = os.path.dirname(os.path.abspath(__file__))
+RECORD = os.environ.get("SCREENREADER_RECORD") == "1"
+# Generous for a loaded machine; a step that works is over in well under a second.
+STEP_TIMEOUT = 15
+
+
+class JourneyError(Exception):
+    pass
+
+
+class Speech:
+    """What Orca has said so far, read from its log as it grows."""
+
+    # The text in quotes, then the voice: a name and the voice's settings.
+    LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\w+)?\s*(?:\{.*\})?$")
+
+    def __init__(self, path):
+        self.path = path
+        self.lines = []
+        self.heard = 0  # lines already taken by a wait
+        self._offset = 0
+        self._partial = ""
+
+    def read(self):
+        try:
+            with open(self.path, encoding="utf-8", errors="replace") as log:
+                log.seek(self._offset)
+                data = log.read()
+                self._offset = log.tell()
+        except FileNotFoundError:
+            return
+        lines = (self._partial + data).split("\n")
+        self._partial = lines.pop()
+        for line in lines:
+            match = self.LINE.search(line)
+            if match:
+                self.lines.append(match.group(1))
+
+    def wait_for(self, pattern, what, timeout=STEP_TIMEOUT, since=None):
+        """The first line after those already heard (or from line `since` on) that matches;
+        later waits start after it."""
+        regex = re.compile(pattern)
+        end = time.monotonic() + timeout
+        while True:
+            self.read()
+            for index in range(self.heard if since is None else since, len(self.lines)):
+                if regex.search(self.lines[index]):
+                    self.heard = index + 1
+                    return self.lines[index]
+            if time.monotonic() > end:
+                start = self.heard if since is None else since
+                raise JourneyError(f"Orca did not say {what} (/{pattern}/); it said since: "
+                                   f"{self.lines[start:]}")
+            time.sleep(0.05)
+
+
+def focused_field_text():
+    """The text of the text field that has the focus, read from the accessibility tree."""
+    desktop = Atspi.get_desktop(0)
+    Atspi.Accessible.clear_cache(desktop)
+    for index in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(index)
+        if app is None or "vantorel" not in (app.get_name() or "").lower():
+            continue
+        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
+        stack = [app]
+        while stack:
+            node = stack.pop()
+            try:
+                if node.get_state_set().contains(Atspi.StateType.FOCUSED) \
+                        and node.get_role_name() == "text":
+                    return Atspi.Text.get_text(node, 0, -1)
+                stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
+            except Exception:  # a node that went away while it was read
+                continue
+    return None
+
+
+def type_into_focused_field(text):
+    """Replaces the focused field's text, and waits until the field holds it: the keys reach
+    the program only after Orca has seen them."""
+    key("ctrl+a")
+    subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+    end = time.monotonic() + STEP_TIMEOUT
+    while focused_field_text() != text:
+        if time.monotonic() > end:
+            raise JourneyError(f"the focused field never held {text!r}: {focused_field_text()!r}")
+        time.sleep(0.05)
+
+
+def key(*names):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *names], check=True)
+
+
+def closed_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+class Journey:
+    def __init__(self, work):
+        self.work = work
+        self.processes = []
+        self.failures = []
+        self.speech = Speech(os.path.join(work, "orca.log"))
+        self.steps = []
+
+    def start(self, command, name, env=None, **kwargs):
+        out = open(os.path.join(self.work, name + ".out"), "w")
+        process = subprocess.Popen(command, stdout=kwargs.pop("stdout", out), stderr=out,
+                                   env=env, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def stop_all(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+        for process in reversed(self.processes):
+            try:
+                process.wait(5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+    def accessibility_bus(self):
+        self.start(["/usr/libexec/at-spi-bus-launcher"], "at-spi-bus-launcher")
+        for _ in range(100):
+            if subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                               "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                              capture_output=True).returncode == 0:
+                return
+            time.sleep(0.1)
+        raise JourneyError("the accessibility bus did not start")
+
+    def devserver(self):
+        server = self.start([DEVSERVER, "--port", "0", "--seed", "7"], "devserver",
+                            stdout=subprocess.PIPE, text=True)
+        line = server.stdout.readline()
+        match = re.search(r"(http://\S+)", line)
+        if not match:
+            raise JourneyError(f"the development server did not start: {line!r}")
+        return match.group(1)
+
+    def orca(self):
+        self.start([sys.executable, os.path.join(HERE, "orca-logged"), self.speech.path],
+                   "orca")
+        # Orca is listening once it has loaded the desktop's applications.
+        end = time.monotonic() + 30
+        while time.monotonic() < end:
+            try:
+                with open(self.speech.path, encoding="utf-8", errors="replace") as log:
+                    if "ORCA: Startup complete" in log.read():
+                        return
+            except FileNotFoundError:
+                pass
+            time.sleep(0.1)
+        raise JourneyError("Orca did not start")
+
+    def program(self):
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        process = self.start([PROGRAM], "program", env=env)
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                str(process.pid), "--name", "^Vantorel$"],
+                               capture_output=True, text=True, timeout=30)
+        window = found.stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
+
+    def step(self, name, action, pattern, what, fallback=None):
+        """Does `action`, then waits for Orca to say `pattern`. In record mode a failed step
+        is noted, `fallback` is tried, and the journey goes on."""
+        self.speech.read()
+        first = len(self.speech.lines)
+        action()
+        try:
+            said = self.speech.wait_for(pattern, what, timeout=5 if RECORD else STEP_TIMEOUT,
+                                        since=first)
+        except JourneyError as error:
+            if not RECORD:
+                raise
+            self.failures.append(f"{name}: {error}")
+            said = None
+            if fallback:
+                fallback()
+                try:
+                    said = self.speech.wait_for(pattern, what, timeout=5, since=first)
+                except JourneyError:
+                    pass
+        self.speech.read()
+        self.steps.append((name, self.speech.lines[first:self.speech.heard]))
+        return said
+
+    # How Orca names the focus: "Wächter push button.", "Riot-ID text.", a check box with its
+    # state. What follows in lines of its own (a description) does not match.
+    FOCUS = r"\b(push button|link|text|check box|page tab|combo box|spin button)\b[a-z ]*\.$"
+
+    def tab_to(self, pattern, what, limit=12):
+        """Tab until Orca announces a control that matches."""
+        for _ in range(limit):
+            key("Tab")
+            line = self.speech.wait_for(self.FOCUS, "the control that Tab reached")
+            if re.search(pattern, line):
+                return line
+        raise JourneyError(f"Tab never reached {what}")
+
+    def play(self):
+        self.accessibility_bus()
+        address = self.devserver()
+        self.orca()
+        unreachable = f"http://127.0.0.1:{closed_port()}"
+        speech = self.speech
+
+        self.step("start", self.program, r"Server-Adresse", "the address field at start")
+
+        def check_unreachable():
+            type_into_focused_field(unreachable)
+            key("Return")
+        self.step("unreachable server", check_unreachable, r"Server nicht erreichbar",
+                  "the unreachable server's error")
+
+        def check_devserver():
+            type_into_focused_field(address)
+            key("Return")
+        self.step("Weiter", check_devserver, r"Datenschutz", "the account step's first control")
+
+        self.step("to the consent box", lambda: self.tab_to(r"einverstanden", "the consent box"),
+                  r"einverstanden", "the consent box")
+        self.step("Space on the consent box", lambda: key("space"), r"\bchecked\b",
+                  "the consent box checked")
+
+        def fill_riot_id():
+            key("Tab")
+            speech.wait_for(r"Riot-ID", "the Riot ID field")
+            type_into_focused_field("Zuhoerer#EUW")
+        self.step("Riot ID", lambda: (fill_riot_id(),
+                                      self.tab_to(r"Verbinden", "the link button")),
+                  r"Verbinden", "the link button")
+        # A program that leaves the focus nowhere is given it by Tab, to play on.
+        self.step("Enter on Verbinden", lambda: key("Return"), r"Wächter push button",
+                  "the class picker's first card", fallback=lambda: (key("space"), key("Tab")))
+
+        # A card that is chosen enables the confirm button, which Orca then names without
+        # "grayed".
+        def choose_card():
+            key("Return")
+            self.tab_to(r"Klasse bestätigen", "the confirm button", limit=20)
+        said = self.step("Enter on a class card, Tab to Klasse bestätigen", choose_card,
+                         r"Klasse bestätigen push button", "the confirm button")
+        if said and "grayed" in said:
+            self.failures.append(f"Enter on a class card chose nothing: {said!r}")
+        self.step("Enter on Klasse bestätigen", lambda: key("Return"),
+                  r"Jetzt synchronisieren push button", "the main screen's first control",
+                  fallback=lambda: (key("space"), key("Tab")))
+
+        self.step("Enter on Jetzt synchronisieren", lambda: key("Return"),
+                  r"Sync angefordert", "the sync note", fallback=lambda: key("space"))
+
+        panels = [line for line in speech.lines if re.search(r"\bpanel\b", line)]
+        if panels:
+            self.failures.append(f"a nameless panel was announced: {panels}")
+
+
+def main():
+    with tempfile.TemporaryDirectory() as work:
+        journey = Journey(work)
+        status = 0
+        try:
+            journey.play()
+        except (JourneyError, subprocess.SubprocessError) as error:
+            journey.failures.append(str(error))
+        finally:
+            journey.stop_all()
+            journey.speech.read()
+            if os.environ.get("SCREENREADER_LOG"):
+                shutil.copy(journey.speech.path, os.environ["SCREENREADER_LOG"])
+        for name, lines in journey.steps:
+            print(f"{name}:")
+            for line in lines:
+                print(f"    {line!r}")
+        for failure in journey.failures:
+            print("FAIL:", failure, file=sys.stderr)
+            status = 1
+        if status:
+            print("Everything Orca said:", file=sys.stderr)
+            for line in journey.speech.lines:
+                print(f"    {line!r}", file=sys.stderr)
+            for name in ("program", "devserver"):
+                path = os.path.join(work, name + ".out")
+                if os.path.exists(path):
+                    print(f"--- {name}:", open(path).read()[-3000:], file=sys.stderr)
+        return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
