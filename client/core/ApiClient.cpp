@@ -39,15 +39,30 @@ public:
     }
 };
 
+QPointer<QNetworkAccessManager> &programManager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+// Ends the manager while the application still exists. As a child of the application it
+// would go only after the application is gone, and its HTTP thread, still delivering events
+// until the manager stops it, would then reach for an application that no longer exists.
+void endNetworkAccess()
+{
+    delete programManager().data();
+}
+
 // One manager for the whole program, set up once: system proxy, redirects handed to the
 // request that meets them (ApiClient::request follows them itself), and certificate checks
 // that nothing skips.
 QNetworkAccessManager *networkAccess()
 {
-    static QPointer<QNetworkAccessManager> manager;
+    QPointer<QNetworkAccessManager> &manager = programManager();
     if (!manager) {
         QNetworkProxyFactory::setUseSystemConfiguration(true);
-        manager = new ProgramNetworkAccess(QCoreApplication::instance());
+        manager = new ProgramNetworkAccess;
+        qAddPostRoutine(endNetworkAccess);
         manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
         manager->setAutoDeleteReplies(false);
     }
