@@ -10,8 +10,15 @@
 // whichever thread renders. Time the program spends waiting for an event does not count, so
 // the figure does not depend on how often the platform asks for frames.
 //
-// Prints the renderer, then one line per list:
+// Last comes the reference: a bare Qt Quick GridView in a window of the same size, with the
+// inventory's cell size and count, each cell a bordered rectangle with as many lines of text
+// as the inventory's first card shows, and as many characters, scrolled the same way. Its figures say what the machine
+// and the renderer cost for a page of such cards, so that each list can be read against them.
+//
+// Prints the renderer, then one line per list and one for the reference:
 //   LIST ENTRIES FRAMES MEDIAN_MS P95_MS MAX_MS PIXELS_SCROLLED
+// and last the reference's cells: "cells WIDTH HEIGHT LINES_OF_TEXT CHARACTERS".
+// Lists named as arguments ("inventory", "reference", …) are scrolled alone.
 // Run it with the renderer chosen through QT_QUICK_BACKEND and the scale through
 // QT_SCALE_FACTOR; scripts/bench does both.
 #include "BenchData.h"
@@ -28,6 +35,8 @@
 #include <QElapsedTimer>
 #include <QMutex>
 #include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -64,10 +73,11 @@ class FrameClock : public QApplication
 public:
     using QApplication::QApplication;
 
-    // Times the frames of `window` from now on.
+    // Times the frames of `window` from now on, on the one clock of all windows.
     void watch(QQuickWindow *window)
     {
-        m_clock.start();
+        if (!m_clock.isValid())
+            m_clock.start();
         QObject::connect(
             window, &QQuickWindow::afterSynchronizing, window, [this] { synchronised(); },
             Qt::DirectConnection);
@@ -194,6 +204,23 @@ struct Figures {
     double pixels = 0;
 };
 
+// Scrolls `scroller` down and up from where it is.
+std::optional<Figures> scrollFromHere(FrameClock &app, QQuickWindow *window, QQuickItem *scroller)
+{
+    const qreal from = scroller->property("contentY").toReal();
+    app.startRecording();
+    const bool down = turnWheel(app, window, 5);
+    const qreal turned = scroller->property("contentY").toReal();
+    const bool up = down && turnWheel(app, window, 4);
+    const QList<double> frames = app.stopRecording();
+    if (!up || frames.isEmpty())
+        return std::nullopt;
+    const qreal back = scroller->property("contentY").toReal();
+    return Figures{frames.size(), FrameTiming::medianOf(frames), percentile(frames, 0.95),
+                   *std::max_element(frames.begin(), frames.end()),
+                   std::abs(turned - from) + std::abs(turned - back)};
+}
+
 // Brings the start of the list `name` to the top of the page, then scrolls down and up.
 std::optional<Figures> scroll(FrameClock &app, QQuickWindow *window, const QString &name)
 {
@@ -207,19 +234,164 @@ std::optional<Figures> scroll(FrameClock &app, QQuickWindow *window, const QStri
         = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
     scroller->setProperty("contentY", std::clamp(top, 0.0, last));
     spinFor(500);
+    return scrollFromHere(app, window, scroller);
+}
 
-    const qreal from = scroller->property("contentY").toReal();
-    app.startRecording();
-    const bool down = turnWheel(app, window, 5);
-    const qreal turned = scroller->property("contentY").toReal();
-    const bool up = down && turnWheel(app, window, 4);
-    const QList<double> frames = app.stopRecording();
-    if (!up || frames.isEmpty())
+// What the reference copies from the inventory: its cells and the lines of text on a card.
+struct CardShape {
+    qreal cellWidth = 0;
+    qreal cellHeight = 0;
+    qreal spacing = 0;
+    int lines = 0;
+    int characters = 0; // of all its texts together
+};
+
+// The rows of text on the first card in sight and their characters: visible texts that are
+// not empty, counted by the line they stand on (a row of buttons or costs is one line however
+// many texts it holds).
+std::pair<int, int> textOf(QQuickItem *card)
+{
+    QList<int> rows;
+    int characters = 0;
+    const auto texts = card->findChildren<QQuickItem *>();
+    for (QQuickItem *item : texts) {
+        if (!item->inherits("QQuickText") || !item->isVisible()
+            || item->property("text").toString().isEmpty())
+            continue;
+        bool shown = true;
+        for (QQuickItem *up = item; up && up != card; up = up->parentItem())
+            shown = shown && up->isVisible();
+        if (!shown)
+            continue;
+        characters += int(item->property("text").toString().size());
+        const int lineCount = std::max(1, item->property("lineCount").toInt());
+        const int top = qRound(item->mapToItem(card, QPointF(0, 0)).y());
+        for (int line = 0; line < lineCount; ++line) {
+            const int y = top + line * qRound(item->height() / lineCount);
+            if (std::none_of(rows.begin(), rows.end(), [y](int r) { return std::abs(r - y) < 6; }))
+                rows.append(y);
+        }
+    }
+    return {int(rows.size()), characters};
+}
+
+std::optional<CardShape> inventoryShape(QQuickWindow *window)
+{
+    auto *grid = window->findChild<QQuickItem *>(u"inventory"_s);
+    if (!grid)
         return std::nullopt;
-    const qreal back = scroller->property("contentY").toReal();
-    return Figures{frames.size(), FrameTiming::medianOf(frames), percentile(frames, 0.95),
-                   *std::max_element(frames.begin(), frames.end()),
-                   std::abs(turned - from) + std::abs(turned - back)};
+    auto *view = grid->findChild<QQuickItem *>();
+    while (view && !view->inherits("QQuickGridView"))
+        view = view->findChild<QQuickItem *>();
+    auto *contentItem = view ? view->property("contentItem").value<QQuickItem *>() : nullptr;
+    if (!contentItem)
+        return std::nullopt;
+    QQuickItem *first = nullptr;
+    for (QQuickItem *card : contentItem->childItems()) {
+        if (card->isVisible() && (!first || card->y() < first->y()
+                                  || (card->y() == first->y() && card->x() < first->x())))
+            first = card;
+    }
+    if (!first)
+        return std::nullopt;
+    const auto [lines, characters] = textOf(first);
+    return CardShape{grid->property("cellWidth").toReal(), grid->property("cellHeight").toReal(),
+                     grid->property("spacing").toReal(), lines, characters};
+}
+
+// The bare grid of the reference, in a window of `size`.
+const char *const ReferenceGrid = R"(
+import QtQuick
+
+Window {
+    id: window
+
+    property real cardWidth
+    property real cardHeight
+    property real gap
+    property int lines
+    property int characters
+    property int cards
+    // Words for the lines: each line as long as the card's lines are on average.
+    readonly property string words: "Angriff Leben Tempo Magie Verteidigung Eisen Wildnis "
+                                    + "Arkan Fokus Schutz Chaos Taktik Aufwerten Zerlegen "
+    readonly property int lineLength: Math.max(1, Math.round(characters / Math.max(1, lines)))
+
+    color: "#15121d"
+
+    GridView {
+        objectName: "referenceGrid"
+        anchors.fill: parent
+        anchors.margins: 20
+        cellWidth: window.cardWidth + window.gap
+        cellHeight: window.cardHeight + window.gap
+        model: window.cards
+        boundsBehavior: Flickable.StopAtBounds
+
+        delegate: Rectangle {
+            required property int index
+
+            width: window.cardWidth
+            height: window.cardHeight
+            color: "#1d1927"
+            border.width: 2
+            border.color: "#4a4360"
+
+            Column {
+                x: 14
+                y: 12
+                spacing: 6
+
+                Repeater {
+                    model: window.lines
+
+                    Text {
+                        required property int index
+
+                        width: window.cardWidth - 28
+                        elide: Text.ElideRight
+                        text: window.words.repeat(4).substr(3 * index, window.lineLength)
+                        color: index === 0 ? "#e0c060" : "#d8d2e6"
+                        font.pixelSize: index === 0 ? 15 : 12
+                        font.bold: index === 0
+                    }
+                }
+            }
+        }
+    }
+}
+)";
+
+// Scrolls the reference grid, shaped like the inventory, in a window beside the program's.
+std::optional<Figures> scrollReference(FrameClock &app, QQuickWindow *window,
+                                       const CardShape &shape, int cards)
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(ReferenceGrid, QUrl(u"reference.qml"_s));
+    std::unique_ptr<QObject> made(component.createWithInitialProperties(
+        {{u"cardWidth"_s, shape.cellWidth},
+         {u"cardHeight"_s, shape.cellHeight},
+         {u"gap"_s, shape.spacing},
+         {u"lines"_s, shape.lines},
+         {u"characters"_s, shape.characters},
+         {u"cards"_s, cards},
+         {u"width"_s, window->width()},
+         {u"height"_s, window->height()}}));
+    auto *reference = qobject_cast<QQuickWindow *>(made.get());
+    if (!reference) {
+        std::fprintf(stderr, "list_scrolling: %s\n", qPrintable(component.errorString()));
+        return std::nullopt;
+    }
+    window->hide();
+    reference->setPosition(window->position());
+    reference->show();
+    app.watch(reference);
+    auto *grid = reference->findChild<QQuickItem *>(u"referenceGrid"_s);
+    if (!grid || !spinUntil([&] { return reference->isExposed(); }, 10000))
+        return std::nullopt;
+    spinFor(500);
+    return scrollFromHere(app, reference, grid);
 }
 
 int countOf(QQuickWindow *window, const QString &name)
@@ -285,6 +457,8 @@ int main(int argc, char *argv[])
     }
     std::printf("renderer %s\n", rendererName(window));
 
+    const QStringList only = QCoreApplication::arguments().mid(1);
+    std::optional<CardShape> shape;
     struct List {
         const char16_t *tab, *name;
         int entries;
@@ -293,10 +467,18 @@ int main(int argc, char *argv[])
                              List{u"character", u"inventory", Items},
                              List{u"guild", u"ledger", Bookings}}) {
         const QString name = QString::fromUtf16(list.name);
+        // Named lists only, when some are named (for profiling one of them); the inventory
+        // is always shown, since the reference copies it.
+        if (!only.isEmpty() && !only.contains(name) && list.entries != Items)
+            continue;
         screen->selectTab(QString::fromUtf16(list.tab));
         if (!spinUntil([&] { return countOf(window, name) == list.entries; }, 20000)) {
             std::fprintf(stderr, "list_scrolling: the list %s did not fill\n", qPrintable(name));
             return 1;
+        }
+        if (!only.isEmpty() && !only.contains(name)) {
+            shape = inventoryShape(window);
+            continue;
         }
         const auto figures = scroll(app, window, name);
         if (!figures) {
@@ -308,6 +490,20 @@ int main(int argc, char *argv[])
                     (long long)figures->frames, figures->median, figures->p95, figures->max,
                     figures->pixels);
         std::fflush(stdout);
+        if (list.entries == Items)
+            shape = inventoryShape(window);
     }
+
+    if (!only.isEmpty() && !only.contains(u"reference"_s))
+        return 0;
+    const auto reference = shape ? scrollReference(app, window, *shape, Items) : std::nullopt;
+    if (!reference) {
+        std::fprintf(stderr, "list_scrolling: the reference grid showed no frames\n");
+        return 1;
+    }
+    std::printf("reference %d %lld %.2f %.2f %.2f %.0f\n", Items, (long long)reference->frames,
+                reference->median, reference->p95, reference->max, reference->pixels);
+    std::printf("cells %.0f %.0f %d %d\n", shape->cellWidth, shape->cellHeight, shape->lines,
+                shape->characters);
     return 0;
 }

@@ -2,13 +2,14 @@ import QtQuick
 import Vantorel.Theme
 
 // The head of an item or recipe card: the name in bold in the rarity's colour, and 2 px below
-// it the muted subtitle.
+// it the muted subtitle; `fade` fades both (Theme.faded).
 Column {
     id: header
 
     property string name
     property string subtitle
     property string rarity
+    property real fade: 1
 
     spacing: 2
 
@@ -16,7 +17,7 @@ Column {
         objectName: "cardName"
         width: parent.width
         text: header.name
-        color: Theme.rarityText(header.rarity)
+        color: Theme.faded(Theme.rarityText(header.rarity), header.fade)
         font.weight: Font.Bold
         Accessible.ignored: true
     }
@@ -24,6 +25,7 @@ Column {
         objectName: "cardSubtitle"
         width: parent.width
         small: true
+        color: Theme.faded(Theme.muted, header.fade)
         text: header.subtitle
         Accessible.role: Accessible.StaticText
         Accessible.name: text

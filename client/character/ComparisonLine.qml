@@ -3,12 +3,13 @@ import Vantorel.Theme
 
 // How an item's stats differ from what is worn in its slot: "Gegenüber angelegt: Leben +4 ·
 // Angriff -2", gains in the good colour and losses in the bad one. Absent while there is
-// nothing to compare.
+// nothing to compare. `fade` fades it (Theme.faded).
 Flow {
     id: line
 
     // [{text, good}] as the character tab's model writes them.
     property var entries: []
+    property real fade: 1
 
     visible: entries.length > 0
     spacing: 4
@@ -17,6 +18,7 @@ Flow {
 
     BodyText {
         small: true
+        color: Theme.faded(Theme.text, line.fade)
         text: "Gegenüber angelegt:"
         Accessible.ignored: true
     }
@@ -35,12 +37,13 @@ Flow {
             BodyText {
                 small: true
                 text: piece.modelData.text
-                color: piece.modelData.good ? Theme.good : Theme.bad
+                color: Theme.faded(piece.modelData.good ? Theme.good : Theme.bad, line.fade)
                 Accessible.ignored: true
             }
             BodyText {
                 visible: piece.index < line.entries.length - 1
                 small: true
+                color: Theme.faded(Theme.text, line.fade)
                 text: "·"
                 Accessible.ignored: true
             }

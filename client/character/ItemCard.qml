@@ -12,12 +12,14 @@ Rectangle {
     required property var entry
     required property CharacterTabModel tab
 
+    // What the class cannot wear stays readable but steps back; every part fades by its
+    // colours (Theme.faded).
+    readonly property real fade: entry.usable ? 1 : Theme.unusableOpacity
+
     implicitHeight: parts.implicitHeight + 2 * (Theme.borderWidth + 10)
-    color: Theme.bg
+    color: Theme.faded(Theme.bg, fade)
     border.width: Theme.borderWidth
-    border.color: Theme.rarityBorder(entry.rarity)
-    // What the class cannot wear stays readable but steps back.
-    opacity: entry.usable ? 1 : 0.6
+    border.color: Theme.faded(Theme.rarityBorder(entry.rarity), fade)
     Accessible.role: Accessible.Grouping
     Accessible.name: entry.nameText
 
@@ -36,11 +38,13 @@ Rectangle {
             name: card.entry.nameText
             subtitle: card.entry.subtitle
             rarity: card.entry.rarity
+            fade: card.fade
         }
         BodyText {
             width: parent.width
             visible: text !== ""
             small: true
+            color: Theme.faded(Theme.text, card.fade)
             text: card.entry.statLine
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -48,13 +52,14 @@ Rectangle {
         ComparisonLine {
             width: parent.width
             entries: card.entry.comparison
+            fade: card.fade
         }
         BodyText {
             width: parent.width
             visible: text !== ""
             small: true
             text: card.entry.perk
-            color: Theme.gold
+            color: Theme.faded(Theme.gold, card.fade)
             font.italic: true
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -63,6 +68,7 @@ Rectangle {
             width: parent.width
             visible: !card.entry.usable
             small: true
+            color: Theme.faded(Theme.muted, card.fade)
             text: "Deine Klasse kann das nicht tragen."
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -77,6 +83,7 @@ Rectangle {
                 objectName: "unequipButton"
                 visible: card.entry.equipped
                 variant: "secondary"
+                fade: card.fade
                 text: "Ablegen"
                 enabled: !card.tab.busy
                 onClicked: card.tab.unequip(card.entry.itemKey)
@@ -84,6 +91,7 @@ Rectangle {
             GameButton {
                 objectName: "equipButton"
                 visible: !card.entry.equipped && card.entry.canEquip
+                fade: card.fade
                 text: "Anlegen"
                 enabled: !card.tab.busy
                 onClicked: card.tab.equip(card.entry.itemKey)
@@ -92,6 +100,7 @@ Rectangle {
                 objectName: "upgradeButton"
                 visible: card.entry.canUpgrade
                 variant: "secondary"
+                fade: card.fade
                 text: "Aufwerten"
                 // "=== true": a card whose row was just removed reads undefined until it goes.
                 enabled: card.entry.upgradeAffordable === true && !card.tab.busy
@@ -107,6 +116,7 @@ Rectangle {
                 objectName: "salvageButton"
                 visible: card.entry.canSalvage
                 variant: "danger"
+                fade: card.fade
                 label: "Zerlegen"
                 confirmLabel: "Wirklich zerlegen?"
                 disabled: card.tab.busy
@@ -122,12 +132,14 @@ Rectangle {
                 visible: card.entry.canUpgrade
                 label: "Aufwerten:"
                 entries: card.entry.upgradeCost
+                fade: card.fade
             }
             CostLine {
                 width: parent.width
                 visible: card.entry.canSalvage
                 label: "Zerlegen gibt zurück:"
                 entries: card.entry.salvageValue
+                fade: card.fade
             }
         }
     }

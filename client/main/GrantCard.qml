@@ -70,7 +70,7 @@ Panel {
             }
             Chip {
                 visible: card.entry.softCap
-                opacity: 0.7
+                fade: 0.7
                 text: "über Tagesdeckel"
                 Accessible.ignored: true
             }

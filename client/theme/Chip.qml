@@ -1,9 +1,14 @@
 import QtQuick
 import QtQuick.Templates as T
 
-// A small badge: 12 px text in a 1 px border on the page background.
+// A small badge: 12 px text in a 1 px border on the page background. `fade` lets it step
+// back, through its colours (Theme.faded).
 T.Label {
-    color: Theme.text
+    id: chip
+
+    property real fade: 1
+
+    color: Theme.faded(Theme.text, fade)
     font.family: Theme.bodyFamily
     font.pixelSize: Theme.chipSize
     lineHeightMode: Text.FixedHeight
@@ -16,8 +21,8 @@ T.Label {
     rightPadding: Theme.thinBorder + Theme.chipPaddingH
 
     background: Rectangle {
-        color: Theme.bg
+        color: Theme.faded(Theme.bg, chip.fade)
         border.width: Theme.thinBorder
-        border.color: Theme.border
+        border.color: Theme.faded(Theme.border, chip.fade)
     }
 }

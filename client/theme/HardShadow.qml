@@ -5,6 +5,7 @@ import QtQuick
 // control does not show its shadow through its face.
 Item {
     property int offset: Theme.panelShadow
+    property color color: Theme.shadow
 
     objectName: "hardShadow"
 
@@ -15,13 +16,13 @@ Item {
         y: parent.offset
         width: parent.offset
         height: parent.height
-        color: Theme.shadow
+        color: parent.color
     }
     Rectangle {
         x: parent.offset
         y: parent.height
         width: parent.width - parent.offset
         height: parent.offset
-        color: Theme.shadow
+        color: parent.color
     }
 }

@@ -98,6 +98,8 @@ QtObject {
     readonly property int focusWidth: 2
     readonly property int focusOffset: 2
     readonly property real disabledOpacity: 0.5
+    // How far an unusable item's card steps back.
+    readonly property real unusableOpacity: 0.6
     readonly property int rowSpacing: 10
     readonly property int rowInputBasis: 200
     readonly property int listSpacing: 8
@@ -105,6 +107,19 @@ QtObject {
     readonly property int listRowPaddingH: 12
     readonly property int groupSpacing: 8
     readonly property int dotSize: 10
+
+    // `color` faded to `fade` (1 leaves it as it is). Controls that fade show it through their
+    // colours rather than through `opacity`: the software renderer draws text under an opacity
+    // below 1 through its slow path, several times slower than text in a translucent colour,
+    // and on a long list that is the difference between a smooth scroll and a stutter. Both
+    // look the same, as Qt Quick applies an opacity to each of an item's parts on its own.
+    // `color` may be a colour's name, as the colour tables hold them.
+    function faded(color, fade) {
+        if (fade >= 1)
+            return color
+        const c = typeof color === "string" ? Qt.color(color) : color
+        return Qt.rgba(c.r, c.g, c.b, c.a * fade)
+    }
 
     // Line height in whole pixels, so that lines stay on the pixel grid.
     function linePixels(pixelSize, factor) {

@@ -530,11 +530,73 @@ private Q_SLOTS:
         QCOMPARE(shadow->property("offset").toInt(), 3);
         QCOMPARE(label->mapToItem(button, QPointF(0, 0)), labelAtRest);
 
+        // Half transparent, whether through its opacity or through its colours.
         QQuickItem *disabled = scene.item(u"disabled"_s);
         auto *disabledFace = disabled->findChild<QQuickItem *>(u"buttonFace"_s);
-        QCOMPARE(disabled->opacity(), 0.5);
+        auto *disabledLabel = disabled->property("contentItem").value<QQuickItem *>();
+        // Colours hold their alpha in 8 bits.
+        QVERIFY(qAbs(disabled->opacity() * colorOf(disabledLabel).alphaF() - 0.5) < 0.01);
+        QVERIFY(qAbs(disabled->opacity() * colorOf(disabledFace).alphaF() - 0.5) < 0.01);
         disabled->setProperty("down", true);
         QCOMPARE(disabledFace->mapToItem(disabled, QPointF(0, 0)), QPointF(0, 0));
+    }
+
+    // What fades through its colours (for speed in the software renderer) looks as it did
+    // under an opacity: the left one faded, the right one at full strength under the opacity.
+    void fadingThroughColoursLooksLikeOpacity_data()
+    {
+        QTest::addColumn<QByteArray>("faded");
+        QTest::addColumn<QByteArray>("full");
+        QTest::addColumn<double>("opacity");
+        for (const char *variant : {"primary", "secondary", "danger"}) {
+            const QByteArray button
+                = QByteArray("variant: \"") + variant + "\"; text: \"Aufwerten\"; width: 200";
+            QTest::addRow("disabled %s button", variant)
+                << "GameButton { enabled: false; " + button + " }"
+                << "GameButton { " + button + " }" << 0.5;
+            QTest::addRow("faded %s button", variant)
+                << "GameButton { fade: 0.6; " + button + " }"
+                << "GameButton { " + button + " }" << 0.6;
+            QTest::addRow("faded and disabled %s button", variant)
+                << "GameButton { fade: 0.6; enabled: false; " + button + " }"
+                << "GameButton { " + button + " }" << 0.3;
+        }
+        // Named colours, as the essence and rarity tables hold them.
+        QTest::newRow("faded essence text")
+            << QByteArray("EssenceText { essence: \"arkan\"; text: \"8 Arkan\"; "
+                          "color: Theme.faded(Theme.essenceColor(essence), 0.7) }")
+            << QByteArray("EssenceText { essence: \"arkan\"; text: \"8 Arkan\" }") << 0.7;
+        QTest::newRow("faded chip") << QByteArray("Chip { fade: 0.7; text: \"über Tagesdeckel\" }")
+                                    << QByteArray("Chip { text: \"über Tagesdeckel\" }") << 0.7;
+    }
+
+    void fadingThroughColoursLooksLikeOpacity()
+    {
+        QFETCH(QByteArray, faded);
+        QFETCH(QByteArray, full);
+        QFETCH(double, opacity);
+        Scene scene;
+        QVERIFY(scene.load(R"(
+Rectangle {
+    width: 640; height: 120; color: Theme.panel
+    Item { x: 20; y: 20; )" + faded + R"( }
+    Item { x: 340; y: 20; opacity: )" + QByteArray::number(opacity) + "; " + full + R"( }
+})", {640, 120}));
+        const QImage shown = scene.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+        const qreal scale = shown.width() / 640.0;
+        const int width = qRound(300 * scale);
+        int worst = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < width; ++x) {
+                const QRgb left = shown.pixel(x, y);
+                const QRgb right = shown.pixel(x + qRound(320 * scale), y);
+                worst = std::max({worst, std::abs(qRed(left) - qRed(right)),
+                                  std::abs(qGreen(left) - qGreen(right)),
+                                  std::abs(qBlue(left) - qBlue(right))});
+            }
+        }
+        // Rounding may differ by a step or two; anything drawn differently differs by far more.
+        QVERIFY2(worst <= 3, qPrintable(u"largest difference %1"_s.arg(worst)));
     }
 
     void messageLineIsAbsentWhileEmpty_data()
