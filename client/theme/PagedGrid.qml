@@ -78,8 +78,10 @@ Item {
         // The page scrolls, not this view; it follows in place().
         onOriginYChanged: holder.place()
         onHeightChanged: holder.place()
-        // A screen's worth above and below, so a scroll by a page does not build a whole view.
-        cacheBuffer: Math.max(0, holder.page.height)
+        // A row built ahead above and below, so a row scrolled or tabbed into sight is there
+        // already. Every row kept costs in every frame of a scroll (the software renderer
+        // visits all of its items), so no more than that.
+        cacheBuffer: Math.max(0, holder.cellHeight)
         Accessible.role: Accessible.List
         ListFocus.heading: holder.heading
     }
