@@ -14,24 +14,31 @@ Item {
         id: hover
     }
 
-    T.ToolTip {
-        id: tip
+    // Built only while it is wanted: a list of cards would otherwise build a tip for every
+    // card that scrolls into sight, and almost none of them is ever shown.
+    Loader {
+        anchors.fill: parent
+        active: (hover.hovered || area.parent.activeFocus) && area.text !== ""
 
-        visible: (hover.hovered || area.parent.activeFocus) && area.text !== ""
-        delay: 500
-        y: area.height + 6
-        padding: 8
-        text: area.text
+        sourceComponent: T.ToolTip {
+            id: tip
 
-        contentItem: BodyText {
-            text: tip.text
-            small: true
-            wrapMode: Text.Wrap
-        }
-        background: Rectangle {
-            color: Theme.panel
-            border.width: Theme.thinBorder
-            border.color: Theme.border
+            visible: true
+            delay: 500
+            y: area.height + 6
+            padding: 8
+            text: area.text
+
+            contentItem: BodyText {
+                text: tip.text
+                small: true
+                wrapMode: Text.Wrap
+            }
+            background: Rectangle {
+                color: Theme.panel
+                border.width: Theme.thinBorder
+                border.color: Theme.border
+            }
         }
     }
 }

@@ -599,6 +599,41 @@ Rectangle {
         QVERIFY2(worst <= 3, qPrintable(u"largest difference %1"_s.arg(worst)));
     }
 
+    // The tip appears after its delay while the pointer rests on its control or the control
+    // has the keyboard focus, and goes when neither holds.
+    void hoverTipShowsOnHoverAndFocus()
+    {
+        Scene scene;
+        QVERIFY(scene.load(R"(
+Item {
+    GameButton {
+        objectName: "button"; x: 20; y: 20; text: "Aufwerten"
+        HoverTip { text: "Aufwerten auf +1" }
+    }
+    GameButton { objectName: "other"; x: 20; y: 120; text: "Zerlegen" }
+})"));
+        QQuickItem *button = scene.item(u"button"_s);
+        QQuickItem *other = scene.item(u"other"_s);
+        const auto shownTip = [&]() -> QString {
+            for (QObject *tip : scene.root()->findChildren<QObject *>()) {
+                if (tip->inherits("QQuickToolTip") && tip->property("opened").toBool())
+                    return tip->property("text").toString();
+            }
+            return {};
+        };
+        QVERIFY(shownTip().isEmpty());
+
+        button->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(shownTip(), u"Aufwerten auf +1"_s);
+        other->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(shownTip().isEmpty());
+
+        QTest::mouseMove(scene.window(), QuickItems::centreOf(button));
+        QTRY_COMPARE(shownTip(), u"Aufwerten auf +1"_s);
+        QTest::mouseMove(scene.window(), QuickItems::centreOf(other));
+        QTRY_VERIFY(shownTip().isEmpty());
+    }
+
     void messageLineIsAbsentWhileEmpty_data()
     {
         QTest::addColumn<QByteArray>("type");
