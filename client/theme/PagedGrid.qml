@@ -78,10 +78,11 @@ Item {
         // The page scrolls, not this view; it follows in place().
         onOriginYChanged: holder.place()
         onHeightChanged: holder.place()
-        // A row built ahead above and below, so a row scrolled or tabbed into sight is there
-        // already. Every row kept costs in every frame of a scroll (the software renderer
-        // visits all of its items), so no more than that.
-        cacheBuffer: Math.max(0, holder.cellHeight)
+        // About a row of cards built ahead above and below, so a row scrolled or tabbed into
+        // sight is there already. Every row kept costs in every frame of a scroll (the software
+        // renderer visits all of its items), so no more than that. A constant: a buffer that
+        // changes while the cells grow makes the view lay its cells out one cell too far.
+        cacheBuffer: 320
         Accessible.role: Accessible.List
         ListFocus.heading: holder.heading
     }

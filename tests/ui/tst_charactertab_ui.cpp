@@ -174,6 +174,30 @@ private Q_SLOTS:
         }
     }
 
+    // The inventory's cards fill the grid from its first cell, in the sheet's order, when the
+    // page is scrolled to it after the cards measured themselves.
+    void inventoryStartsInTheFirstCell()
+    {
+        auto running = openCharacterTab();
+        QVERIFY(running);
+        QQuickItem *inventory = running->item(u"inventory"_s);
+        QTRY_VERIFY(cardOf(inventory, u"Wachhelm"_s));
+        QVERIFY(QQuickTest::qWaitForPolish(running->window));
+        QQuickItem *page = running->item(u"mainPage"_s);
+        auto *content = page->property("contentItem").value<QQuickItem *>();
+        page->setProperty("contentY", inventory->mapToItem(content, QPointF(0, 0)).y() - 20);
+        QVERIFY(QQuickTest::qWaitForPolish(running->window));
+        QTest::qWait(100);
+
+        const qreal column = inventory->property("cellWidth").toReal()
+            + inventory->property("spacing").toReal();
+        QQuickItem *first = cardOf(inventory, u"Eisenklinge"_s);
+        QQuickItem *second = cardOf(inventory, u"Wachhelm"_s);
+        QVERIFY(first && second);
+        QCOMPARE(first->mapToItem(inventory, QPointF(0, 0)), QPointF(0, 0));
+        QCOMPARE(second->mapToItem(inventory, QPointF(0, 0)), QPointF(column, 0));
+    }
+
     // "Zerlegen" asks twice: the first click only arms the button, the second sends the one
     // request, and the reload empties the inventory.
     void salvageTakesTwoClicks()
