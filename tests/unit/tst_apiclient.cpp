@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QThread>
 #include <QUrl>
 #include <QTest>
 
@@ -398,6 +399,29 @@ private Q_SLOTS:
         QVERIFY(failure);
         QCOMPARE(failure->code(), u"503"_s);
         QCOMPARE(failure->status(), 503);
+    }
+
+    // Answers are read and converted off the interface thread: the awaiting coroutine goes on
+    // where it awaited, with the same records, and what the conversion finds wrong fails the
+    // operation as before.
+    void answersAreConvertedElsewhereAndDeliveredHere()
+    {
+        m_server->script("GET", u"/v1/me/grants"_s,
+                         ScriptedAnswer::json(200, R"({"grants":[{"id":"g1","amount":3},
+                             {"id":2,"essence":"wild","amount":5}]})"));
+        m_server->script("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(200, R"({"recipes":7})"));
+        QThread *const here = QThread::currentThread();
+        const auto awaitHere = [here](QCoro::Task<QList<Grant>> task) -> QCoro::Task<bool> {
+            const QList<Grant> grants = co_await std::move(task);
+            co_return QThread::currentThread() == here && grants.size() == 2
+                && grants.at(0).id == QJsonValue(u"g1"_s) && grants.at(1).amount == 5;
+        };
+        QVERIFY(TaskWaiter::wait(awaitHere(client().grants())));
+
+        const auto failure = failureOf(client().recipes());
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), u"internal_error"_s);
+        QCOMPARE(failure->status(), 200);
     }
 
     void resultFieldIsRead()
