@@ -9,10 +9,10 @@
 
 #include <optional>
 
-// The rows of one list as they were built from its records the last time, by row key, so that
-// a reload builds again only the rows whose record changed. An unchanged record costs a
-// comparison, and its row keeps sharing its values with the row the model holds, which
-// RecordListModel::replace then finds unchanged at once.
+// The rows of one list as they were built from its records the last time, so that a reload
+// builds again only the rows whose record changed (found in order, else by row key). An
+// unchanged record costs a comparison, and its row keeps sharing its values with the row the
+// model holds, which RecordListModel::replace then finds unchanged at once.
 //
 // `Context` is whatever else the rows read besides their record (essence names, balances, the
 // worn items); when it differs from the last time, every row is built again. Values that
@@ -40,42 +40,56 @@ public:
                                      Build build, Update update)
     {
         if (m_context != context) {
-            m_kept.clear();
+            clear();
             m_context = context;
         }
-        QHash<QString, Kept> kept;
-        kept.reserve(records.size());
+        // Where the last records sit by row key; looked up only where the order changed.
+        QHash<QString, qsizetype> lastAt;
+        bool indexed = false;
         QList<RecordListModel::Row> rows;
         rows.reserve(records.size());
+        qsizetype next = 0; // the last record that the next one most likely is
         for (const Record &record : records) {
-            QString key = RecordListModel::keyOf(record.*m_id);
-            const auto last = m_kept.constFind(key);
-            if (last != m_kept.cend() && last->record == record)
-                rows.append(last->row);
-            else
+            qsizetype kept = -1;
+            if (next < m_records.size() && m_records.at(next) == record) {
+                kept = next;
+            } else {
+                if (!indexed) {
+                    lastAt.reserve(m_rows.size());
+                    for (qsizetype i = m_rows.size() - 1; i >= 0; --i)
+                        lastAt.insert(m_rows.at(i).key, i);
+                    indexed = true;
+                }
+                const auto found = lastAt.constFind(RecordListModel::keyOf(record.*m_id));
+                if (found != lastAt.cend() && m_records.at(*found) == record)
+                    kept = *found;
+            }
+            if (kept >= 0) {
+                rows.append(m_rows.at(kept));
+                next = kept + 1;
+            } else {
                 rows.append(build(record));
+            }
             update(record, rows.last());
-            // A repeated id keeps its last record; the others are simply built each time.
-            kept.insert(std::move(key), {record, rows.constLast()});
         }
-        m_kept = std::move(kept);
+        // Both shared, not copied.
+        m_records = records;
+        m_rows = rows;
         return rows;
     }
 
     // Forgets every row, e.g. when the list is emptied.
     void clear()
     {
-        m_kept.clear();
+        m_records.clear();
+        m_rows.clear();
         m_context.reset();
     }
 
 private:
-    struct Kept {
-        Record record;
-        RecordListModel::Row row;
-    };
-
     QJsonValue Record::*m_id;
     std::optional<Context> m_context;
-    QHash<QString, Kept> m_kept;
+    // The last records and the rows made of them, in the same order.
+    QList<Record> m_records;
+    QList<RecordListModel::Row> m_rows;
 };
