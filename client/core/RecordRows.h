@@ -6,8 +6,10 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QThreadPool>
 
 #include <optional>
+#include <utility>
 
 // The rows of one list as they were built from its records the last time, so that a reload
 // builds again only the rows whose record changed (found in order, else by row key). An
@@ -72,8 +74,10 @@ public:
             }
             update(record, rows.last());
         }
-        // Both shared, not copied.
-        m_records = records;
+        // Both shared, not copied. The last records are usually held by nobody else by now, and
+        // freeing thousands of them would hold up the interface: the pool lets them go.
+        QThreadPool::globalInstance()->start(
+            [last = std::exchange(m_records, records)]() mutable { last = {}; });
         m_rows = rows;
         return rows;
     }
