@@ -41,7 +41,7 @@ inline Figures mediansOf(const QList<FrameTiming::Settled> &runs)
 
 inline void printHeader(const char *what)
 {
-    std::printf("%-44s %12s %12s %12s  %s\n", what, "to frame", "(applied)", "(UI CPU)", "goal");
+    std::printf("%-58s %12s %12s %12s  %s\n", what, "to frame", "(applied)", "(UI CPU)", "goal");
 }
 
 // One row; a row without a frame says so in its label and shows "-" as its frame.
@@ -53,7 +53,7 @@ inline void printRow(const char *label, const Figures &figures, const char *goal
     char frame[32] = "-";
     if (figures.frame)
         std::snprintf(frame, sizeof frame, "%.1f ms", *figures.frame);
-    std::printf("%-44s %12s %9.1f ms %9.1f ms  %s\n", text, frame, figures.applied,
+    std::printf("%-58s %12s %9.1f ms %9.1f ms  %s\n", text, frame, figures.applied,
                 figures.interfaceCpu, goal);
 }
 
@@ -70,13 +70,13 @@ inline void print(const char *what, int few, const Figures &short_, int many, co
     std::snprintf(label, sizeof label, "ratio %d / %d", many, few);
     const double frameRatio
         = long_.frame && short_.frame ? *long_.frame / *short_.frame : 0.0;
-    std::printf("%-44s %11.2fx %11.2fx %12s  %s\n", label, frameRatio,
+    std::printf("%-58s %11.2fx %11.2fx %12s  %s\n", label, frameRatio,
                 long_.applied / short_.applied, "", "to frame <= 2.00x");
     std::snprintf(label, sizeof label, "%d, the same answer again", many);
     printRow(label, same, many == 5000 ? "UI CPU <= 5 ms" : "");
-    std::printf("(applied: from %s until the model and the view's bindings hold the answer; UI "
-                "CPU: the interface thread's CPU time until then, the in-process scripted "
-                "server's included; no frame: none within 200 ms after)\n",
+    std::printf("(applied: from %s until the model and the view's bindings hold the answer;\n"
+                " UI CPU: the interface thread's CPU time until then, the in-process scripted "
+                "server's work included;\n no frame: none within 200 ms after it)\n",
                 start);
 }
 
