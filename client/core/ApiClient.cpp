@@ -203,12 +203,17 @@ struct Converted {
     std::exception_ptr failure;
 };
 
-// Reads an answer body and converts it into records on the global thread pool: a long list
-// would otherwise hold up the interface while it is read. The awaiting coroutine resumes on
-// its own thread, and what the conversion throws is thrown there.
+// Reads an answer body and converts it into records, a long one on the global thread pool: a
+// long list would otherwise hold up the interface while it is read. The awaiting coroutine
+// resumes on its own thread, and what the conversion throws is thrown there.
 template<class T, class Convert>
 QCoro::Task<T> convertOffThread(QByteArray body, Convert convert)
 {
+    // A short answer is read at once: handing it over would cost more than reading it.
+    constexpr qsizetype ShortAnswer = 16 * 1024;
+    if (body.size() < ShortAnswer)
+        co_return convert(JsonNode::parse(body));
+
     // std::function wants a copyable task, and a promise is move-only.
     auto promise = std::make_shared<QPromise<Converted<T>>>();
     QFuture<Converted<T>> future = promise->future();
