@@ -50,16 +50,25 @@ public:
         bool indexed = false;
         QList<RecordListModel::Row> rows;
         rows.reserve(records.size());
+        const auto lastIs = [this](qsizetype at, const Record &wanted) {
+            return at < m_records.size() && m_records.at(at) == wanted;
+        };
         qsizetype next = 0; // the last record that the next one most likely is
-        for (const Record &record : records) {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const Record &record = records.at(i);
             qsizetype kept = -1;
-            if (next < m_records.size() && m_records.at(next) == record) {
+            if (lastIs(next, record)) {
                 kept = next;
+            } else if (lastIs(next + 1, record)) {
+                // One record gone (the usual change, a booking more or less, needs no lookup).
+                kept = next + 1;
+            } else if (i + 1 < records.size() && lastIs(next, records.at(i + 1))) {
+                // One record new: built below.
             } else {
                 if (!indexed) {
                     lastAt.reserve(m_rows.size());
-                    for (qsizetype i = m_rows.size() - 1; i >= 0; --i)
-                        lastAt.insert(m_rows.at(i).key, i);
+                    for (qsizetype at = m_rows.size() - 1; at >= 0; --at)
+                        lastAt.insert(m_rows.at(at).key, at);
                     indexed = true;
                 }
                 const auto found = lastAt.constFind(RecordListModel::keyOf(record.*m_id));

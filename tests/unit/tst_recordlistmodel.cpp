@@ -247,6 +247,14 @@ private Q_SLOTS:
         QCOMPARE(next.at(3).values.value(u"age"_s).toInt(), 11);
         QCOMPARE(next.at(2).key, RecordListModel::keyOf(QJsonValue(u"1"_s)));
 
+        // One record gone, one new in its place further on, the rest kept in order.
+        built.clear();
+        const Booking e{QJsonValue(5), u"e"_s, 2};
+        const QList<Row> shifted = rowsOf({d, changed, e, a}, u"kg"_s, 11);
+        QCOMPARE(built, QStringList{u"e"_s});
+        QVERIFY(shifted.at(0).values == next.at(0).values);
+        QVERIFY(shifted.at(3).values == next.at(3).values);
+
         // Another unit: every row is built again.
         built.clear();
         const QList<Row> other = rowsOf({d, c}, u"t"_s, 11);
