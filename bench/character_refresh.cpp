@@ -2,7 +2,9 @@
 // rendering) against a scripted server; the time from CharacterTabModel::loadCharacter() to the
 // first frame swapped after the tab took the new sheet, with 10 and with 500 items in the
 // inventory. Each reload adds or removes the newest item, so every one really changes the list;
-// the page is scrolled to the end of the inventory, so the frame draws that change.
+// the page is scrolled to the end of the inventory, so the frame draws that change. Then the
+// same answers again: a reload whose answers are byte-identical to the previous ones, which
+// changes nothing on screen (when no frame comes, the row says so).
 //
 // The main screen's refresh loop runs on the real clock and refreshes on its own only after a
 // minute; the whole run stays well below that, and a stray request spoils the run.
@@ -13,6 +15,7 @@
 #include "FrameTiming.h"
 #include "Host.h"
 #include "MainScreenModel.h"
+#include "RefreshTable.h"
 #include "ScriptedHttpServer.h"
 
 #include <QApplication>
@@ -36,10 +39,9 @@ namespace {
 using BenchData::Equipment;
 using BenchData::recipesJson;
 using BenchData::sheetJson;
-using FrameTiming::medianOf;
 using FrameTiming::spinFor;
+using FrameTiming::Settled;
 using FrameTiming::spinUntil;
-using FrameTiming::Timing;
 
 using BenchData::Catalogue;
 using BenchData::Kinds;
@@ -60,13 +62,13 @@ public:
 
     // None when no frame showed the sheet, the inventory did not hold `count` items, or
     // another request got in the way.
-    std::optional<Timing> reload(const QByteArray &sheet, int count)
+    std::optional<Settled> reload(const QByteArray &sheet, int count)
     {
         m_server.rescript("GET", u"/v1/me/character"_s, ScriptedAnswer::json(200, sheet));
         const qsizetype requestsBefore = m_server.requests().size();
-        const std::optional<Timing> timing
-            = FrameTiming::toFrame(m_window, &m_tab, &CharacterTabModel::sheetChanged,
-                                   [this] { detach(m_tab.loadCharacter()); });
+        const std::optional<Settled> timing
+            = FrameTiming::toFrameOrQuiet(m_window, &m_tab, &CharacterTabModel::sheetChanged,
+                                          [this] { detach(m_tab.loadCharacter()); });
         // The catalogue is held since the tab opened: only the sheet and the recipes come.
         if (!timing || m_tab.inventory()->count() != count
             || m_server.requests().size() - requestsBefore != 2)
@@ -92,24 +94,36 @@ public:
 
     // Medians over `repeat` reloads after a few unmeasured ones, alternating between `count`
     // items and one fewer.
-    std::optional<Timing> median(int count, int repeat)
+    std::optional<RefreshTable::Figures> median(int count, int repeat)
     {
         const int limit = count + 1;
         const QByteArray all = sheetJson(count, limit);
         const QByteArray newestGone = sheetJson(count - 1, limit);
-        QList<double> applied;
-        QList<double> frame;
+        QList<Settled> runs;
         for (int i = 0; i < repeat + 3; ++i) {
             // Starts with the shorter list, so the first reload changes something too.
             const auto timing = i % 2 ? reload(all, count) : reload(newestGone, count - 1);
-            if (!timing || (i == 0 && !revealInventoryEnd()))
+            if (!timing || !timing->frame || (i == 0 && !revealInventoryEnd()))
                 return std::nullopt;
-            if (i >= 3) {
-                applied.append(timing->applied);
-                frame.append(timing->frame);
-            }
+            if (i >= 3)
+                runs.append(*timing);
         }
-        return Timing{medianOf(applied), medianOf(frame)};
+        return RefreshTable::mediansOf(runs);
+    }
+
+    // Medians over `repeat` reloads that bring the answers of the one before, byte for byte.
+    std::optional<RefreshTable::Figures> sameAgain(int count, int repeat)
+    {
+        const QByteArray all = sheetJson(count, count + 1);
+        QList<Settled> runs;
+        for (int i = 0; i < repeat + 3; ++i) {
+            const auto timing = reload(all, count);
+            if (!timing)
+                return std::nullopt;
+            if (i >= 3)
+                runs.append(*timing);
+        }
+        return RefreshTable::mediansOf(runs);
     }
 
 private:
@@ -175,7 +189,8 @@ int main(int argc, char *argv[])
     ReloadBench bench(host, server, *tab);
     const auto few = bench.median(10, repeat);
     const auto many = bench.median(500, repeat);
-    if (!few || !many) {
+    const auto same = bench.sameAgain(500, repeat);
+    if (!few || !many || !same) {
         std::fprintf(stderr,
                      "character_refresh: a reload brought no frame, not the new "
                      "inventory, or stray requests\n");
@@ -184,12 +199,7 @@ int main(int argc, char *argv[])
     std::printf("Character tab reload to frame, median of %d reloads (offscreen, software "
                 "rendering)\n",
                 repeat);
-    std::printf("%-28s %12s %12s\n", "items in the inventory", "to frame", "(applied)");
-    std::printf("%-28s %9.1f ms %9.1f ms\n", "10", few->frame, few->applied);
-    std::printf("%-28s %9.1f ms %9.1f ms\n", "500", many->frame, many->applied);
-    std::printf("%-28s %11.2fx %11.2fx\n", "ratio 500 / 10", many->frame / few->frame,
-                many->applied / few->applied);
-    std::printf("(applied: from loadCharacter() until the model and the view's bindings hold "
-                "the new sheet)\n");
+    RefreshTable::print("items in the inventory", 10, *few, 500, *many, *same,
+                        "loadCharacter()");
     return 0;
 }

@@ -3,6 +3,8 @@
 // swapped after the tab took the new guild, with 10 and with 5000 bookings in the ledger. Each
 // reload adds or removes the newest booking (the ledger lists the newest first), so every one
 // really changes the list; the page is scrolled to the ledger's start, so the frame draws it.
+// Then the same answer again: a reload whose answer is byte-identical to the previous one,
+// which changes nothing on screen (when no frame comes, the row says so).
 //
 // The main screen's and the tab's reload loops run on the real clock and reload on their own
 // only after a minute; the whole run stays well below that, and a stray request spoils the run.
@@ -13,6 +15,7 @@
 #include "GuildTabModel.h"
 #include "Host.h"
 #include "MainScreenModel.h"
+#include "RefreshTable.h"
 #include "ScriptedHttpServer.h"
 
 #include <QApplication>
@@ -32,10 +35,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using BenchData::guildJson;
-using FrameTiming::medianOf;
 using FrameTiming::spinFor;
+using FrameTiming::Settled;
 using FrameTiming::spinUntil;
-using FrameTiming::Timing;
 
 const QByteArray Player = R"({"id":"p14","displayName":"Lumen","riotId":"Lumen#EUW",
     "classId":"waechter","essences":{"eisen":120,"wild":40,"arkan":75,"fokus":10,"schutz":0,
@@ -56,13 +58,13 @@ public:
     {
     }
 
-    // None when no frame showed the guild, the ledger did not hold `count` bookings, or
+    // None when the tab did not take the guild, the ledger did not hold `count` bookings, or
     // another request got in the way.
-    std::optional<Timing> reload(const QByteArray &guild, int count)
+    std::optional<Settled> reload(const QByteArray &guild, int count)
     {
         m_server.rescript("GET", u"/v1/me/guild"_s, ScriptedAnswer::json(200, guild));
         const qsizetype requestsBefore = m_server.requests().size();
-        const std::optional<Timing> timing = FrameTiming::toFrame(
+        const std::optional<Settled> timing = FrameTiming::toFrameOrQuiet(
             m_window, &m_tab, &GuildTabModel::guildChanged, [this] { detach(m_tab.loadGuild()); });
         // With a guild a load asks for nothing else.
         if (!timing || m_tab.ledger()->count() != count
@@ -87,23 +89,35 @@ public:
     }
 
     // Medians over `repeat` reloads after a few unmeasured ones, alternating between `count`
-    // bookings and one fewer.
-    std::optional<Timing> median(int count, int repeat)
+    // bookings and one fewer; none when one of them brought no frame.
+    std::optional<RefreshTable::Figures> median(int count, int repeat)
     {
         const QByteArray all = guildJson(1, count);
         const QByteArray newestGone = guildJson(1, count - 1);
-        QList<double> applied;
-        QList<double> frame;
+        QList<Settled> runs;
         for (int i = 0; i < repeat + 3; ++i) {
             const auto timing = i % 2 ? reload(all, count) : reload(newestGone, count - 1);
-            if (!timing || (i == 0 && !revealLedger()))
+            if (!timing || !timing->frame || (i == 0 && !revealLedger()))
                 return std::nullopt;
-            if (i >= 3) {
-                applied.append(timing->applied);
-                frame.append(timing->frame);
-            }
+            if (i >= 3)
+                runs.append(*timing);
         }
-        return Timing{medianOf(applied), medianOf(frame)};
+        return RefreshTable::mediansOf(runs);
+    }
+
+    // Medians over `repeat` reloads that bring the answer of the one before, byte for byte.
+    std::optional<RefreshTable::Figures> sameAgain(int count, int repeat)
+    {
+        const QByteArray all = guildJson(1, count);
+        QList<Settled> runs;
+        for (int i = 0; i < repeat + 3; ++i) {
+            const auto timing = reload(all, count);
+            if (!timing)
+                return std::nullopt;
+            if (i >= 3)
+                runs.append(*timing);
+        }
+        return RefreshTable::mediansOf(runs);
     }
 
 private:
@@ -167,7 +181,8 @@ int main(int argc, char *argv[])
     ReloadBench bench(host, server, *tab);
     const auto few = bench.median(10, repeat);
     const auto many = bench.median(5000, repeat);
-    if (!few || !many) {
+    const auto same = bench.sameAgain(5000, repeat);
+    if (!few || !many || !same) {
         std::fprintf(stderr,
                      "guild_refresh: a reload brought no frame, not the new ledger, or "
                      "stray requests\n");
@@ -176,12 +191,6 @@ int main(int argc, char *argv[])
     std::printf("Guild tab reload to frame, median of %d reloads (offscreen, software "
                 "rendering)\n",
                 repeat);
-    std::printf("%-28s %12s %12s\n", "bookings in the ledger", "to frame", "(applied)");
-    std::printf("%-28s %9.1f ms %9.1f ms\n", "10", few->frame, few->applied);
-    std::printf("%-28s %9.1f ms %9.1f ms\n", "5000", many->frame, many->applied);
-    std::printf("%-28s %11.2fx %11.2fx\n", "ratio 5000 / 10", many->frame / few->frame,
-                many->applied / few->applied);
-    std::printf("(applied: from loadGuild() until the model and the view's bindings hold the "
-                "new guild)\n");
+    RefreshTable::print("bookings in the ledger", 10, *few, 5000, *many, *same, "loadGuild()");
     return 0;
 }

@@ -1,7 +1,9 @@
 // Refresh to frame on the main screen: the real host and window (offscreen, software
 // rendering) against a scripted server; the time from MainScreenModel::refresh() to the first
 // frame swapped after the model took the new rewards, with 10 and with 1000 of them. Each
-// refresh adds or removes the newest reward, so every one really changes the chronicle.
+// refresh adds or removes the newest reward, so every one really changes the chronicle. Then
+// the same answers again: a refresh whose answers are byte-identical to the previous ones,
+// which changes nothing on screen (when no frame comes, the row says so).
 //
 // The model's refresh loop runs on the real clock and refreshes on its own only after a
 // minute; the whole run stays well below that, and a stray request spoils the run.
@@ -11,6 +13,7 @@
 #include "FrameTiming.h"
 #include "Host.h"
 #include "MainScreenModel.h"
+#include "RefreshTable.h"
 #include "ScriptedHttpServer.h"
 
 #include <QApplication>
@@ -31,10 +34,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using BenchData::grantsJson;
-using FrameTiming::medianOf;
 using FrameTiming::spinFor;
+using FrameTiming::Settled;
 using FrameTiming::spinUntil;
-using FrameTiming::Timing;
 
 const QByteArray Catalogue = R"({"archetypes":[{"id":"kaempfer","name":"Kämpfer"}],
     "classes":[{"id":"waechter","name":"Wächter","archetype":"kaempfer","position":"front"}]})";
@@ -49,38 +51,50 @@ public:
     {
     }
 
-    // None when no frame showed the rewards or another request got in the way.
-    std::optional<Timing> refresh(const QByteArray &grants)
+    // None when the model did not take the rewards or another request got in the way.
+    std::optional<Settled> refresh(const QByteArray &grants)
     {
         m_server.rescript("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, grants));
         const qsizetype requestsBefore = m_server.requests().size();
-        const std::optional<Timing> timing
-            = FrameTiming::toFrame(m_window, &m_model, &MainScreenModel::grantsChanged,
-                                   [this] { detach(m_model.refresh()); });
+        const std::optional<Settled> timing
+            = FrameTiming::toFrameOrQuiet(m_window, &m_model, &MainScreenModel::grantsChanged,
+                                          [this] { detach(m_model.refresh()); });
         if (!timing || m_server.requests().size() - requestsBefore != 2)
             return std::nullopt;
         return timing;
     }
 
     // Medians over `repeat` refreshes after a few unmeasured ones, alternating between `count`
-    // rewards and one fewer.
-    std::optional<Timing> median(int count, int repeat)
+    // rewards and one fewer; none when one of them brought no frame.
+    std::optional<RefreshTable::Figures> median(int count, int repeat)
     {
         const QByteArray all = grantsJson(1, count);
         const QByteArray newestGone = grantsJson(2, count - 1);
-        QList<double> applied;
-        QList<double> frame;
+        QList<Settled> runs;
         for (int i = 0; i < repeat + 3; ++i) {
             // Starts with the shorter list, so the first refresh changes something too.
             const auto timing = refresh(i % 2 ? all : newestGone);
+            if (!timing || !timing->frame)
+                return std::nullopt;
+            if (i >= 3)
+                runs.append(*timing);
+        }
+        return RefreshTable::mediansOf(runs);
+    }
+
+    // Medians over `repeat` refreshes that bring the answers of the one before, byte for byte.
+    std::optional<RefreshTable::Figures> sameAgain(int count, int repeat)
+    {
+        const QByteArray all = grantsJson(1, count);
+        QList<Settled> runs;
+        for (int i = 0; i < repeat + 3; ++i) {
+            const auto timing = refresh(all);
             if (!timing)
                 return std::nullopt;
-            if (i >= 3) {
-                applied.append(timing->applied);
-                frame.append(timing->frame);
-            }
+            if (i >= 3)
+                runs.append(*timing);
         }
-        return Timing{medianOf(applied), medianOf(frame)};
+        return RefreshTable::mediansOf(runs);
     }
 
 private:
@@ -129,19 +143,14 @@ int main(int argc, char *argv[])
     RefreshBench bench(host, server, *model);
     const auto few = bench.median(10, repeat);
     const auto many = bench.median(1000, repeat);
-    if (!few || !many) {
+    const auto same = bench.sameAgain(1000, repeat);
+    if (!few || !many || !same) {
         std::fprintf(stderr, "main_refresh: a refresh brought no frame or stray requests\n");
         return 1;
     }
     std::printf("Main screen refresh to frame, median of %d refreshes (offscreen, software "
                 "rendering)\n",
                 repeat);
-    std::printf("%-28s %12s %12s\n", "rewards in the chronicle", "to frame", "(applied)");
-    std::printf("%-28s %9.1f ms %9.1f ms\n", "10", few->frame, few->applied);
-    std::printf("%-28s %9.1f ms %9.1f ms\n", "1000", many->frame, many->applied);
-    std::printf("%-28s %11.2fx %11.2fx\n", "ratio 1000 / 10", many->frame / few->frame,
-                many->applied / few->applied);
-    std::printf("(applied: from refresh() until the model and the view's bindings hold the "
-                "new rewards)\n");
+    RefreshTable::print("rewards in the chronicle", 10, *few, 1000, *many, *same, "refresh()");
     return 0;
 }

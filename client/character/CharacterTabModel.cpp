@@ -344,11 +344,11 @@ void CharacterTabModel::rebuild()
         slots.append(ItemDisplay::slotEntry(slot, context));
     m_slots.replace(std::move(slots));
 
-    QList<RecordListModel::Row> items;
-    items.reserve(m_sheet->inventory.size());
-    for (const Item &item : std::as_const(m_sheet->inventory))
-        items.append(ItemDisplay::itemCard(item, context));
-    m_inventory.replace(std::move(items));
+    // Only the items that changed are built again.
+    const ItemCardInputs inputs{m_sheet->equipped, *m_catalogue, essences(), balances()};
+    m_inventory.replace(m_inventoryRows.rows(m_sheet->inventory, inputs, [&context](const Item &item) {
+        return ItemDisplay::itemCard(item, context);
+    }));
 
     QList<RecordListModel::Row> recipes;
     for (const Recipe &recipe : std::as_const(m_recipes)) {

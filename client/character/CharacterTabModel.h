@@ -3,6 +3,7 @@
 #include "LoadOrder.h"
 #include "MainTabModel.h"
 #include "RecordListModel.h"
+#include "RecordRows.h"
 #include "Records.h"
 
 #include <QHash>
@@ -107,4 +108,15 @@ private:
     RecordListModel m_slots;
     RecordListModel m_inventory;
     RecordListModel m_recipesModel;
+
+    // What an item card reads besides its item (see ItemDisplay::Context).
+    struct ItemCardInputs {
+        QHash<QString, Item> equipped;
+        EquipmentCatalog catalogue;
+        QList<EssenceKind> essences;
+        EssenceAmounts balances;
+
+        friend bool operator==(const ItemCardInputs &, const ItemCardInputs &) = default;
+    };
+    RecordRows<Item, ItemCardInputs> m_inventoryRows{&Item::id};
 };

@@ -4,6 +4,7 @@
 #include "ApiPaths.h"
 
 #include <QCoreApplication>
+#include <QFuture>
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -11,13 +12,18 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -183,12 +189,54 @@ std::unique_ptr<QNetworkReply, DeleteLater> send(const QByteArray &method, const
     return std::unique_ptr<QNetworkReply, DeleteLater>(sent);
 }
 
-// One answer as it came: its status, its body read as JSON and where a redirect points.
+// One answer as it came: its status, its body as text and where a redirect points.
 struct Answer {
     int status = 0;
-    JsonNode body;
+    QByteArray body;
     QByteArray location;
 };
+
+// What a worker made of an answer body: the value, or what converting it threw.
+template<class T>
+struct Converted {
+    std::optional<T> value;
+    std::exception_ptr failure;
+};
+
+// Reads an answer body and converts it into records, a long one on the global thread pool: a
+// long list would otherwise hold up the interface while it is read. The awaiting coroutine
+// resumes on its own thread, and what the conversion throws is thrown there.
+template<class T, class Convert>
+QCoro::Task<T> convertOffThread(QByteArray body, Convert convert)
+{
+    // A short answer is read at once: handing it over would cost more than reading it.
+    constexpr qsizetype ShortAnswer = 16 * 1024;
+    if (body.size() < ShortAnswer)
+        co_return convert(JsonNode::parse(body));
+
+    // std::function wants a copyable task, and a promise is move-only.
+    auto promise = std::make_shared<QPromise<Converted<T>>>();
+    QFuture<Converted<T>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, body = std::move(body), convert]() {
+        // The parsed answer goes only after the result is on its way: freeing a long one
+        // takes a while.
+        JsonNode answer;
+        Converted<T> converted;
+        try {
+            answer = JsonNode::parse(body);
+            converted.value.emplace(convert(answer));
+        } catch (...) {
+            converted.failure = std::current_exception();
+        }
+        promise->addResult(std::move(converted));
+        promise->finish();
+    });
+    Converted<T> converted = co_await future;
+    if (converted.failure)
+        std::rethrow_exception(converted.failure);
+    co_return std::move(*converted.value);
+}
 
 QCoro::Task<Answer> exchange(std::unique_ptr<QNetworkReply, DeleteLater> reply,
                              std::chrono::milliseconds timeLimit)
@@ -208,8 +256,7 @@ QCoro::Task<Answer> exchange(std::unique_ptr<QNetworkReply, DeleteLater> reply,
 
     // An answer cut short by the limit counts as an empty body.
     const bool cutShort = reply->error() == QNetworkReply::OperationCanceledError;
-    co_return Answer{statusAttribute.toInt(),
-                     cutShort ? JsonNode(QJsonObject()) : JsonNode::parse(reply->readAll()),
+    co_return Answer{statusAttribute.toInt(), cutShort ? QByteArray() : reply->readAll(),
                      reply->rawHeader("Location")};
 }
 
@@ -230,6 +277,16 @@ ApiClient ApiClient::withToken(QString token) const
 QCoro::Task<JsonNode> ApiClient::request(QByteArray method, QString path,
                                          std::optional<QJsonObject> body) const
 {
+    return read(std::move(method), std::move(path), std::move(body),
+                [](JsonNode answer) { return answer; });
+}
+
+template<class Convert>
+auto ApiClient::read(QByteArray method, QString path, std::optional<QJsonObject> body,
+                     Convert convert) const
+    -> QCoro::Task<std::invoke_result_t<Convert, const JsonNode &>>
+{
+    using Result = std::invoke_result_t<Convert, const JsonNode &>;
     QUrl url = requestUrl(m_baseUrl, path);
     const QString scheme = url.scheme();
     if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s))
@@ -260,12 +317,12 @@ QCoro::Task<JsonNode> ApiClient::request(QByteArray method, QString path,
             continue;
         }
         if (answer.status < 200 || answer.status > 299) {
-            const JsonNode error = answer.body[u"error"_s];
+            const JsonNode error = JsonNode::parse(answer.body)[u"error"_s];
             throw ApiError(error.isMissing() ? QString::number(answer.status)
                                              : error.toDisplayText(),
                            answer.status);
         }
-        co_return answer.body;
+        co_return co_await convertOffThread<Result>(answer.body, std::move(convert));
     }
 }
 
@@ -320,7 +377,7 @@ QCoro::Task<RsoPollResult> ApiClient::rsoPoll(QString state) const
 
 QCoro::Task<Me> ApiClient::me() const
 {
-    co_return Me::fromJson(co_await request("GET", u"/v1/me"_s));
+    return read("GET", u"/v1/me"_s, std::nullopt, &Me::fromJson);
 }
 
 QCoro::Task<JsonNode> ApiClient::exportData() const
@@ -350,8 +407,8 @@ QCoro::Task<JsonNode> ApiClient::sync() const
 
 QCoro::Task<QList<Grant>> ApiClient::grants() const
 {
-    const JsonNode body = co_await request("GET", u"/v1/me/grants"_s);
-    co_return readList<Grant>(body[u"grants"_s]);
+    return read("GET", u"/v1/me/grants"_s, std::nullopt,
+                [](const JsonNode &body) { return readList<Grant>(body[u"grants"_s]); });
 }
 
 QCoro::Task<ClaimResult> ApiClient::claimAll() const
@@ -362,22 +419,24 @@ QCoro::Task<ClaimResult> ApiClient::claimAll() const
 
 QCoro::Task<EquipmentCatalog> ApiClient::equipment() const
 {
-    co_return EquipmentCatalog::fromJson(co_await request("GET", u"/v1/content/equipment"_s));
+    return read("GET", u"/v1/content/equipment"_s, std::nullopt, &EquipmentCatalog::fromJson);
 }
 
 QCoro::Task<CharacterSheet> ApiClient::character() const
 {
-    co_return CharacterSheet::fromJson(co_await request("GET", u"/v1/me/character"_s));
+    return read("GET", u"/v1/me/character"_s, std::nullopt, &CharacterSheet::fromJson);
 }
 
 QCoro::Task<QList<Recipe>> ApiClient::recipes() const
 {
-    const JsonNode body = co_await request("GET", u"/v1/me/forge"_s);
-    const JsonNode recipes = body[u"recipes"_s];
-    // Without its list the answer could not be read; an empty forge would be a wrong answer.
-    if (!recipes.value().isArray())
-        throw ApiError(u"internal_error"_s, 200);
-    co_return readList<Recipe>(recipes);
+    return read("GET", u"/v1/me/forge"_s, std::nullopt, [](const JsonNode &body) {
+        const JsonNode recipes = body[u"recipes"_s];
+        // Without its list the answer could not be read; an empty forge would be a wrong
+        // answer.
+        if (!recipes.value().isArray())
+            throw ApiError(u"internal_error"_s, 200);
+        return readList<Recipe>(recipes);
+    });
 }
 
 QCoro::Task<JsonNode> ApiClient::craft(QJsonValue baseId, QString rarity) const
@@ -408,7 +467,7 @@ QCoro::Task<JsonNode> ApiClient::salvage(QJsonValue id) const
 
 QCoro::Task<FriendsOverview> ApiClient::friends() const
 {
-    co_return FriendsOverview::fromJson(co_await request("GET", u"/v1/me/friends"_s));
+    return read("GET", u"/v1/me/friends"_s, std::nullopt, &FriendsOverview::fromJson);
 }
 
 QCoro::Task<StatusResult> ApiClient::addFriend(QString target) const
@@ -430,8 +489,8 @@ QCoro::Task<JsonNode> ApiClient::removeFriend(QJsonValue id) const
 
 QCoro::Task<QList<GuildSummary>> ApiClient::guilds(QString query) const
 {
-    const JsonNode body = co_await request("GET", u"/v1/guilds?query="_s + queryValue(query));
-    co_return readList<GuildSummary>(body[u"guilds"_s]);
+    return read("GET", u"/v1/guilds?query="_s + queryValue(query), std::nullopt,
+                [](const JsonNode &body) { return readList<GuildSummary>(body[u"guilds"_s]); });
 }
 
 QCoro::Task<JsonNode> ApiClient::createGuild(QString name, QString description,
@@ -451,11 +510,13 @@ QCoro::Task<StatusResult> ApiClient::joinGuild(QJsonValue id) const
 
 QCoro::Task<std::optional<Guild>> ApiClient::myGuild() const
 {
-    const JsonNode body = co_await request("GET", u"/v1/me/guild"_s);
-    const JsonNode guild = body[u"guild"_s];
-    if (!guild.isObject())
-        co_return std::nullopt;
-    co_return Guild::fromJson(guild);
+    return read("GET", u"/v1/me/guild"_s, std::nullopt,
+                [](const JsonNode &body) -> std::optional<Guild> {
+                    const JsonNode guild = body[u"guild"_s];
+                    if (!guild.isObject())
+                        return std::nullopt;
+                    return Guild::fromJson(guild);
+                });
 }
 
 QCoro::Task<JsonNode> ApiClient::updateGuild(GuildChanges changes) const
@@ -508,7 +569,7 @@ QCoro::Task<JsonNode> ApiClient::donate(QString essence, qint64 amount) const
 
 QCoro::Task<GuildInvitesOverview> ApiClient::myInvites() const
 {
-    co_return GuildInvitesOverview::fromJson(co_await request("GET", u"/v1/me/guild-invites"_s));
+    return read("GET", u"/v1/me/guild-invites"_s, std::nullopt, &GuildInvitesOverview::fromJson);
 }
 
 QCoro::Task<JsonNode> ApiClient::declineInvite(QJsonValue guildId) const

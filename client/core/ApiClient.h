@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <optional>
+#include <type_traits>
 
 class QNetworkAccessManager;
 
@@ -94,6 +95,12 @@ public:
     QCoro::Task<TradeResult> trade(QString from, QString to, qint64 amount) const;
 
 private:
+    // `request`, with the answer read and converted by `convert` off the interface thread.
+    template<class Convert>
+    auto read(QByteArray method, QString path, std::optional<QJsonObject> body,
+              Convert convert) const
+        -> QCoro::Task<std::invoke_result_t<Convert, const JsonNode &>>;
+
     QString m_baseUrl;
     QString m_token;
     std::chrono::milliseconds m_timeLimit;

@@ -95,10 +95,39 @@ constexpr qint64 roundHalfUp(qint64 numerator, qint64 denominator)
     return (shifted % divisor != 0 && shifted < 0) ? quotient - 1 : quotient;
 }
 
+// The form the server writes, "2024-05-10T09:00:00.123Z" (milliseconds optional), read
+// directly: a long list reads thousands of them on every reload. None for anything else,
+// which Qt's reader then takes.
+std::optional<QDateTime> parseServerTimestamp(QStringView text)
+{
+    const qsizetype size = text.size();
+    if ((size != 20 && size != 24) || text.back() != u'Z')
+        return std::nullopt;
+    bool ok = true;
+    const auto number = [&](qsizetype at, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = at; i < at + count; ++i) {
+            const char16_t c = text[i].unicode();
+            ok = ok && c >= u'0' && c <= u'9';
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const bool separated = text[4] == u'-' && text[7] == u'-' && text[10] == u'T'
+        && text[13] == u':' && text[16] == u':' && (size == 20 || text[19] == u'.');
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(11, 2), number(14, 2), number(17, 2), size == 24 ? number(20, 3) : 0);
+    if (!separated || !ok || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
 QDateTime parseTimestamp(const QString &timestamp)
 {
     if (timestamp.isEmpty())
         return {};
+    if (const std::optional<QDateTime> quick = parseServerTimestamp(timestamp))
+        return *quick;
     QDateTime parsed = QDateTime::fromString(timestamp, Qt::ISODateWithMs);
     if (!parsed.isValid())
         parsed = QDateTime::fromString(timestamp, Qt::ISODate);

@@ -61,9 +61,20 @@ struct Frame {
 
 } // namespace
 
-std::shared_ptr<const JsonKeyOrder> JsonKeyOrder::scan(const QByteArray &json)
+JsonKeyOrder::JsonKeyOrder(QByteArray json)
+    : m_json(std::move(json))
 {
-    auto order = std::make_shared<JsonKeyOrder>();
+}
+
+QStringList JsonKeyOrder::keysAt(const QString &pointer) const
+{
+    std::call_once(m_scanned, [this] { scan(); });
+    return m_keys.value(pointer);
+}
+
+void JsonKeyOrder::scan() const
+{
+    const QByteArray &json = m_json;
     QList<Frame> stack;
     for (qsizetype pos = 0; pos < json.size();) {
         const char c = json.at(pos);
@@ -96,7 +107,7 @@ std::shared_ptr<const JsonKeyOrder> JsonKeyOrder::scan(const QByteArray &json)
             if (!stack.isEmpty()) {
                 Frame frame = stack.takeLast();
                 if (frame.isObject && frame.keys.size() > 1)
-                    order->m_keys.insert(frame.pointer, frame.keys);
+                    m_keys.insert(frame.pointer, frame.keys);
             }
             break;
         case ',':
@@ -113,7 +124,6 @@ std::shared_ptr<const JsonKeyOrder> JsonKeyOrder::scan(const QByteArray &json)
         }
         ++pos;
     }
-    return order;
 }
 
 JsonNode::JsonNode(QJsonValue value)
@@ -135,7 +145,7 @@ JsonNode JsonNode::parse(const QByteArray &json)
     if (error.error == QJsonParseError::NoError && !document.isNull()) {
         QJsonValue root
             = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
-        return JsonNode(std::move(root), JsonKeyOrder::scan(json), QString());
+        return JsonNode(std::move(root), std::make_shared<const JsonKeyOrder>(json), QString());
     }
     // QJsonDocument reads only an object or an array at the top, but a body may be any JSON
     // value (a string, a number, true, null): read it as the one element of an array.

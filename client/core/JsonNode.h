@@ -8,21 +8,28 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 
 // The order in which a JSON text lists the keys of each of its objects, addressed by
 // JSON Pointer. QJsonObject sorts its keys; views that show a map in the server's order
-// ask this instead.
+// ask this instead. The text is scanned when first asked: most answers are read without
+// asking, and scanning a long one takes as long as Qt's reading it.
 class JsonKeyOrder
 {
 public:
     // `json` must be valid JSON text.
-    static std::shared_ptr<const JsonKeyOrder> scan(const QByteArray &json);
+    explicit JsonKeyOrder(QByteArray json);
 
-    // The keys of the object at `pointer` in text order, or an empty list if unknown.
-    QStringList keysAt(const QString &pointer) const { return m_keys.value(pointer); }
+    // The keys of the object at `pointer` in text order, or an empty list if unknown. Safe
+    // to ask from several threads at once.
+    QStringList keysAt(const QString &pointer) const;
 
 private:
-    QHash<QString, QStringList> m_keys;
+    void scan() const;
+
+    QByteArray m_json;
+    mutable std::once_flag m_scanned;
+    mutable QHash<QString, QStringList> m_keys;
 };
 
 // A read-only view of one value in a JSON answer, with lenient typed accessors:

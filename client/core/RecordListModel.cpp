@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -57,6 +59,17 @@ QString RecordListModel::keyOf(const QJsonValue &id)
 
 void RecordListModel::replace(QList<Row> rows)
 {
+    // The usual reload brings the same records in the same order: then each row is at most
+    // updated. The present keys are unique, so keys equal to them need no numbering.
+    const bool sameKeys = rows.size() == m_rows.size()
+        && std::equal(rows.cbegin(), rows.cend(), m_rows.cbegin(),
+                      [](const Row &a, const Row &b) { return a.key == b.key; });
+    if (sameKeys) {
+        for (int i = 0; i < count(); ++i)
+            update(i, rows.at(i).values);
+        return;
+    }
+
     makeKeysUnique(rows);
     const int countBefore = count();
 
@@ -112,6 +125,13 @@ void RecordListModel::replace(QList<Row> rows)
         Q_EMIT countChanged();
 }
 
+void RecordListModel::Row::set(const QString &name, const QVariant &value)
+{
+    const auto current = std::as_const(values).find(name);
+    if (current == values.cend() || *current != value)
+        values.insert(name, value);
+}
+
 int RecordListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : count();
@@ -139,6 +159,9 @@ QHash<int, QByteArray> RecordListModel::roleNames() const
 
 void RecordListModel::update(int row, const QVariantMap &values)
 {
+    // Rows that a caller kept from the last reload share their values, which compare at once.
+    if (m_rows.at(row).values == values)
+        return;
     QVariantMap &current = m_rows[row].values;
     QList<int> changed;
     for (int i = 0; i < m_roleKeys.size(); ++i) {

@@ -24,6 +24,10 @@ public:
     struct Row {
         QString key; // identity of the record; see keyOf()
         QVariantMap values; // role name → value
+
+        // Sets one value. A row that holds it already keeps sharing its values with the row
+        // it was copied from, so that replace() finds it unchanged without comparing.
+        void set(const QString &name, const QVariant &value);
     };
 
     // `roleNames` are the value names that delegates read, e.g. {"title", "amountText"}; they

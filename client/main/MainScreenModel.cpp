@@ -457,11 +457,10 @@ void MainScreenModel::showGrants(QList<Grant> grants)
 {
     m_grantList = std::move(grants);
     const QList<EssenceKind> essences = m_root ? m_root->essences() : QList<EssenceKind>();
-    QList<RecordListModel::Row> cards;
-    cards.reserve(m_grantList.size());
-    for (const Grant &grant : std::as_const(m_grantList))
-        cards.append(Overview::grantCard(grant, essences));
-    m_grants.replace(std::move(cards));
+    // Only the rewards that changed are built again.
+    m_grants.replace(m_grantRows.rows(m_grantList, essences, [&essences](const Grant &grant) {
+        return Overview::grantCard(grant, essences);
+    }));
     Q_EMIT grantsChanged();
 }
 

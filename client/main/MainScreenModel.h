@@ -4,6 +4,7 @@
 #include "LoadOrder.h"
 #include "Overview.h"
 #include "RecordListModel.h"
+#include "RecordRows.h"
 #include "Records.h"
 
 #include <QObject>
@@ -172,6 +173,7 @@ private:
     QString m_lastSyncedText;
     QList<Grant> m_grantList;
     RecordListModel m_grants;
+    RecordRows<Grant, QList<EssenceKind>> m_grantRows{&Grant::id};
     RecordListModel m_essenceCards;
     QString m_note;
     QString m_error;

@@ -3,6 +3,7 @@
 #include "LoadOrder.h"
 #include "MainTabModel.h"
 #include "RecordListModel.h"
+#include "RecordRows.h"
 #include "Records.h"
 
 #include <QString>
@@ -241,4 +242,5 @@ private:
     RecordListModel m_joinRequests;
     RecordListModel m_members;
     RecordListModel m_ledger;
+    RecordRows<LedgerEntry, QList<EssenceKind>> m_ledgerRows{&LedgerEntry::id};
 };

@@ -296,18 +296,26 @@ void GuildTabModel::rebuildGuildRows()
                                 {u"canKick"_s, actions.kick},
                             }});
         }
-        for (const LedgerEntry &entry : std::as_const(m_guild->ledger)) {
-            ledger.append({RecordListModel::keyOf(entry.id),
-                           {
-                               {u"timeText"_s, relativeTime(entry.createdAt, now)},
-                               {u"playerText"_s, entry.player.value_or(u"ehemaliges Mitglied"_s)},
-                               {u"reasonText"_s, ContributionLabels.text(entry.reason)},
-                               {u"essence"_s, entry.essence},
-                               {u"amountText"_s,
-                                u"%1 %2"_s.arg(formatSigned(double(entry.amount)),
-                                               essenceName(entry.essence, kinds))},
-                           }});
-        }
+        // Only the bookings that changed are built again; the time of each is read anew.
+        const QString timeText = u"timeText"_s;
+        ledger = m_ledgerRows.rows(
+            m_guild->ledger, kinds,
+            [&kinds](const LedgerEntry &entry) -> RecordListModel::Row {
+                return {RecordListModel::keyOf(entry.id),
+                        {
+                            {u"playerText"_s, entry.player.value_or(u"ehemaliges Mitglied"_s)},
+                            {u"reasonText"_s, ContributionLabels.text(entry.reason)},
+                            {u"essence"_s, entry.essence},
+                            {u"amountText"_s,
+                             u"%1 %2"_s.arg(formatSigned(double(entry.amount)),
+                                            essenceName(entry.essence, kinds))},
+                        }};
+            },
+            [&](const LedgerEntry &entry, RecordListModel::Row &row) {
+                row.set(timeText, relativeTime(entry.createdAt, now));
+            });
+    } else {
+        m_ledgerRows.clear();
     }
     m_treasury.replace(std::move(treasury));
     m_joinRequests.replace(std::move(requests));

@@ -4,9 +4,12 @@
 #include "ScriptedHttpServer.h"
 #include "TaskWaiter.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QThread>
 #include <QUrl>
 #include <QTest>
 
@@ -398,6 +401,47 @@ private Q_SLOTS:
         QVERIFY(failure);
         QCOMPARE(failure->code(), u"503"_s);
         QCOMPARE(failure->status(), 503);
+    }
+
+    // Long answers are read and converted off the interface thread, short ones at once: either
+    // way the awaiting coroutine goes on where it awaited, with the same records, and what the
+    // conversion finds wrong fails the operation as before.
+    void answersAreConvertedAndDeliveredHere_data()
+    {
+        QTest::addColumn<int>("grants");
+        QTest::newRow("short") << 2;
+        QTest::newRow("long") << 2000;
+    }
+
+    void answersAreConvertedAndDeliveredHere()
+    {
+        QFETCH(int, grants);
+        QJsonArray list;
+        for (int i = 0; i < grants; ++i)
+            list.append(QJsonObject{{u"id"_s, i % 2 ? QJsonValue(i) : QJsonValue(u"g%1"_s.arg(i))},
+                                    {u"essence"_s, u"wild"_s},
+                                    {u"amount"_s, i}});
+        m_server->script("GET", u"/v1/me/grants"_s,
+                         ScriptedAnswer::json(200, QJsonDocument(QJsonObject{{u"grants"_s, list}})
+                                                       .toJson(QJsonDocument::Compact)));
+        // Without its list the forge's answer could not be read, however long it is.
+        m_server->script("GET", u"/v1/me/forge"_s,
+                         ScriptedAnswer::json(200, QJsonDocument(QJsonObject{{u"recipes"_s, 7},
+                                                                             {u"rest"_s, list}})
+                                                       .toJson(QJsonDocument::Compact)));
+        QThread *const here = QThread::currentThread();
+        const auto awaitHere = [here, grants](QCoro::Task<QList<Grant>> task) -> QCoro::Task<bool> {
+            const QList<Grant> read = co_await std::move(task);
+            co_return QThread::currentThread() == here && read.size() == grants
+                && read.at(0).id == QJsonValue(u"g0"_s) && read.at(1).id == QJsonValue(1)
+                && read.last().amount == grants - 1 && read.last().essence == u"wild"_s;
+        };
+        QVERIFY(TaskWaiter::wait(awaitHere(client().grants())));
+
+        const auto failure = failureOf(client().recipes());
+        QVERIFY(failure);
+        QCOMPARE(failure->code(), u"internal_error"_s);
+        QCOMPARE(failure->status(), 200);
     }
 
     void resultFieldIsRead()

@@ -77,6 +77,10 @@ private Q_SLOTS:
         // 13:55 at +02:00 is 11:55 UTC: the offset must be honoured.
         QTest::newRow("zone offset") << u"2024-05-10T13:55:00+02:00"_s << u"vor 5 Min."_s;
         QTest::newRow("without milliseconds") << u"2024-05-10T09:00:00Z"_s << u"vor 3 Std."_s;
+        // In the server's form, but no time that exists.
+        QTest::newRow("month 13") << u"2024-13-10T09:00:00Z"_s << u"noch nie"_s;
+        QTest::newRow("31 April") << u"2024-04-31T09:00:00.000Z"_s << u"noch nie"_s;
+        QTest::newRow("not digits") << u"2024-05-10T09:0x:00Z"_s << u"noch nie"_s;
     }
 
     void relativeTime()

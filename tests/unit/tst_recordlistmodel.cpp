@@ -1,10 +1,13 @@
 #include "RecordListModel.h"
+#include "RecordRows.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonValue>
 #include <QPersistentModelIndex>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +23,35 @@ QList<Row> rows(const QStringList &keys, const QString &text = {})
         result.append({key, {{u"title"_s, text.isEmpty() ? key : text}}});
     return result;
 }
+
+// Every signal by which a model tells its views that something changed.
+struct ChangeSpies {
+    explicit ChangeSpies(RecordListModel *model)
+    {
+        for (const char *signal :
+             {SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)),
+              SIGNAL(rowsInserted(QModelIndex, int, int)), SIGNAL(rowsRemoved(QModelIndex, int, int)),
+              SIGNAL(rowsMoved(QModelIndex, int, int, QModelIndex, int)), SIGNAL(layoutChanged()),
+              SIGNAL(modelReset()), SIGNAL(countChanged())})
+            spies.append(std::make_shared<QSignalSpy>(model, signal));
+    }
+    int count() const
+    {
+        int sum = 0;
+        for (const auto &spy : spies)
+            sum += int(spy->count());
+        return sum;
+    }
+    QList<std::shared_ptr<QSignalSpy>> spies;
+};
+
+// A record as a list shows it: an id, a text, and a time whose display changes with the clock.
+struct Booking {
+    QJsonValue id;
+    QString text;
+    int minutes = 0;
+    friend bool operator==(const Booking &, const Booking &) = default;
+};
 
 QStringList titles(const RecordListModel &model)
 {
@@ -134,6 +166,106 @@ private Q_SLOTS:
         QCOMPARE(changes.at(0).at(2).value<QList<int>>(), QList<int>{Qt::UserRole + 2});
         QCOMPARE(model.index(1).data(Qt::UserRole + 2).toInt(), 5);
         QCOMPARE(inserts.count() + removals.count(), 0);
+    }
+
+    // A reload that brings exactly what the model shows says nothing, whether its rows were
+    // built anew (values equal) or kept from the last reload (values shared); a value set anew
+    // on a kept row reports just that row and role.
+    void unchangedReloadsAreSilent()
+    {
+        RecordListModel model({"title", "amount"});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const auto build = [](int amount) {
+            return QList<Row>{{u"a"_s, {{u"title"_s, u"A"_s}, {u"amount"_s, 1}}},
+                              {u"b"_s, {{u"title"_s, u"B"_s}, {u"amount"_s, amount}}},
+                              {u"a"_s, {{u"title"_s, u"A2"_s}, {u"amount"_s, 3}}}};
+        };
+        model.replace(build(2));
+        ChangeSpies spies(&model);
+
+        model.replace(build(2));
+        QList<Row> kept = model.rows();
+        model.replace(kept);
+        kept[1].set(u"amount"_s, 2);
+        model.replace(kept);
+        QCOMPARE(spies.count(), 0);
+
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        kept[1].set(u"amount"_s, 7);
+        model.replace(kept);
+        QCOMPARE(spies.count(), 1);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toModelIndex().row(), 1);
+        QCOMPARE(changes.at(0).at(2).value<QList<int>>(), QList<int>{Qt::UserRole + 2});
+        QCOMPARE(model.index(1).data(Qt::UserRole + 2).toInt(), 7);
+        // The repeated id keeps its own row through all of it.
+        QCOMPARE(titles(model), (QStringList{u"A"_s, u"B"_s, u"A2"_s}));
+    }
+
+    // RecordRows builds a row only for a record that is new or changed, or for every record
+    // when what the rows read besides them changed; the clock's values are set on every row.
+    void recordRowsBuildOnlyWhatChanged()
+    {
+        RecordRows<Booking, QString> cache(&Booking::id);
+        QStringList built;
+        const auto rowsOf = [&](const QList<Booking> &bookings, const QString &unit, int now) {
+            return cache.rows(
+                bookings, unit,
+                [&](const Booking &booking) -> Row {
+                    built.append(booking.text);
+                    return {RecordListModel::keyOf(booking.id),
+                            {{u"title"_s, booking.text + u' ' + unit}}};
+                },
+                [now](const Booking &booking, Row &row) {
+                    row.set(u"age"_s, now - booking.minutes);
+                });
+        };
+        const Booking a{QJsonValue(1), u"a"_s, 0};
+        const Booking b{QJsonValue(u"1"_s), u"b"_s, 5};
+        const Booking c{QJsonValue(3), u"c"_s, 9};
+
+        const QList<Row> first = rowsOf({a, b, c}, u"kg"_s, 10);
+        QCOMPARE(built, (QStringList{u"a"_s, u"b"_s, u"c"_s}));
+        QCOMPARE(first.at(1).values.value(u"age"_s).toInt(), 5);
+
+        // The same records at the same time: nothing built, every row shares its values.
+        built.clear();
+        const QList<Row> again = rowsOf({a, b, c}, u"kg"_s, 10);
+        QVERIFY(built.isEmpty());
+        for (int i = 0; i < again.size(); ++i)
+            QVERIFY(again.at(i).values == first.at(i).values);
+
+        // A new record, a changed one and a moved one; only the first two are built.
+        built.clear();
+        Booking changed = b;
+        changed.text = u"B"_s;
+        const Booking d{QJsonValue(4), u"d"_s, 1};
+        const QList<Row> next = rowsOf({d, c, changed, a}, u"kg"_s, 11);
+        QCOMPARE(built, (QStringList{u"d"_s, u"B"_s}));
+        QCOMPARE(next.at(1).values.value(u"title"_s).toString(), u"c kg"_s);
+        QCOMPARE(next.at(3).values.value(u"age"_s).toInt(), 11);
+        QCOMPARE(next.at(2).key, RecordListModel::keyOf(QJsonValue(u"1"_s)));
+
+        // One record gone, one new in its place further on, the rest kept in order.
+        built.clear();
+        const Booking e{QJsonValue(5), u"e"_s, 2};
+        const QList<Row> shifted = rowsOf({d, changed, e, a}, u"kg"_s, 11);
+        QCOMPARE(built, QStringList{u"e"_s});
+        QVERIFY(shifted.at(0).values == next.at(0).values);
+        QVERIFY(shifted.at(3).values == next.at(3).values);
+
+        // Another unit: every row is built again.
+        built.clear();
+        const QList<Row> other = rowsOf({d, c}, u"t"_s, 11);
+        QCOMPARE(built, (QStringList{u"d"_s, u"c"_s}));
+        QCOMPARE(other.at(1).values.value(u"title"_s).toString(), u"c t"_s);
+
+        // Forgotten rows are built again.
+        built.clear();
+        cache.clear();
+        rowsOf({d}, u"t"_s, 11);
+        QCOMPARE(built, QStringList{u"d"_s});
     }
 
     void rolesAreNamedForDelegates()

@@ -32,6 +32,8 @@ struct Item {
     EssenceAmounts salvageValue;
 
     static Item fromJson(const JsonNode &node);
+
+    friend bool operator==(const Item &, const Item &) = default;
 };
 
 struct CharacterSheet {

@@ -44,6 +44,8 @@ struct EssenceKind {
     // Its id and name, as in ClassCatalog::isComplete().
     bool isComplete() const { return !id.isEmpty() && !name.isEmpty(); }
     static EssenceKind fromJson(const JsonNode &node);
+
+    friend bool operator==(const EssenceKind &, const EssenceKind &) = default;
 };
 
 // A slot or a rarity: an id and its display name.
@@ -54,6 +56,8 @@ struct NamedId {
     // The name; the id when the entry came without one.
     QString label() const { return name.isEmpty() ? id : name; }
     static NamedId fromJson(const JsonNode &node);
+
+    friend bool operator==(const NamedId &, const NamedId &) = default;
 };
 using SlotDef = NamedId;
 using RarityDef = NamedId;
@@ -69,4 +73,6 @@ struct EquipmentCatalog {
     // The display name of a slot or rarity id; the id itself when the list lacks it.
     static QString nameOf(const QList<NamedId> &list, const QString &id);
     static EquipmentCatalog fromJson(const JsonNode &node);
+
+    friend bool operator==(const EquipmentCatalog &, const EquipmentCatalog &) = default;
 };

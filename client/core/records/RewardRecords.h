@@ -11,6 +11,8 @@ struct MatchOutcome {
     qint64 placement = 0;
 
     static MatchOutcome fromJson(const JsonNode &node);
+
+    friend bool operator==(const MatchOutcome &, const MatchOutcome &) = default;
 };
 
 // The match behind a reward.
@@ -26,6 +28,8 @@ struct GrantBreakdown {
     MatchOutcome outcome;
 
     static GrantBreakdown fromJson(const JsonNode &node);
+
+    friend bool operator==(const GrantBreakdown &, const GrantBreakdown &) = default;
 };
 
 // One reward that is ready to be claimed.
@@ -36,6 +40,8 @@ struct Grant {
     GrantBreakdown breakdown;
 
     static Grant fromJson(const JsonNode &node);
+
+    friend bool operator==(const Grant &, const Grant &) = default;
 };
 
 struct ClaimResult {

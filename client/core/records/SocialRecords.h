@@ -71,6 +71,8 @@ struct LedgerEntry {
     qint64 amount = 0;
 
     static LedgerEntry fromJson(const JsonNode &node);
+
+    friend bool operator==(const LedgerEntry &, const LedgerEntry &) = default;
 };
 
 // The player's own guild.
