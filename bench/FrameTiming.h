@@ -43,59 +43,11 @@ inline void spinFor(int ms)
     loop.exec();
 }
 
-// Milliseconds from the start: until the model had taken the change (answers, reading, rows
-// and what depends on them), and until the frame that shows it was swapped.
-struct Timing {
-    double applied = 0;
-    double frame = 0;
-};
-
 inline double medianOf(QList<double> values)
 {
     std::sort(values.begin(), values.end());
     const qsizetype n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-// Calls `start`, then waits for `applied` of `model` and the first frame swapped after it.
-// None when no such frame came within 10 s.
-template<typename Model, typename Signal>
-std::optional<Timing> toFrame(QQuickWindow *window, Model *model, Signal applied,
-                              const std::function<void()> &start)
-{
-    QElapsedTimer clock;
-    clock.start();
-    qint64 appliedAt = -1;
-    bool shown = false;
-    qint64 swappedAt = -1;
-    QEventLoop loop;
-    const QList<QMetaObject::Connection> connections{
-        // Qt tells QML first, so this runs once the view's bindings have taken the change.
-        QObject::connect(model, applied, &loop, [&] { appliedAt = clock.nsecsElapsed(); }),
-        QObject::connect(
-            window, &QQuickWindow::afterAnimating, &loop, [&] { shown = shown || appliedAt >= 0; },
-            Qt::DirectConnection),
-        QObject::connect(
-            window, &QQuickWindow::frameSwapped, &loop,
-            [&] {
-                if (shown && swappedAt < 0) {
-                    swappedAt = clock.nsecsElapsed();
-                    loop.quit();
-                }
-            },
-            Qt::DirectConnection),
-    };
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    start();
-    if (swappedAt < 0)
-        loop.exec();
-    for (const auto &connection : connections)
-        QObject::disconnect(connection);
-    // Anything still due (a second frame, the answers' clean-up) settles before the next.
-    spinFor(30);
-    if (swappedAt < 0)
-        return std::nullopt;
-    return Timing{double(appliedAt) / 1e6, double(swappedAt) / 1e6};
 }
 
 // Milliseconds of CPU time that this thread has used so far; elsewhere than on Linux, of wall
@@ -124,8 +76,8 @@ struct Settled {
     double interfaceCpu = 0;
 };
 
-// Like toFrame(), but a change that brings no frame is a result too; none when `applied` did
-// not come within 10 s.
+// Calls `start`, then waits for `applied` of `model` and the first frame swapped after it; a
+// change that brings no frame is a result too. None when `applied` did not come within 10 s.
 template<typename Model, typename Signal>
 std::optional<Settled> toFrameOrQuiet(QQuickWindow *window, Model *model, Signal applied,
                                       const std::function<void()> &start, int quietMs = 200)

@@ -39,6 +39,22 @@ inline Figures mediansOf(const QList<FrameTiming::Settled> &runs)
     return figures;
 }
 
+// Medians over `repeat` refreshes after three that warm up; `refresh(i)` runs the i-th and
+// gives its timing, none when it failed, which ends the whole.
+template<typename Refresh>
+std::optional<Figures> measure(int repeat, Refresh refresh)
+{
+    QList<FrameTiming::Settled> runs;
+    for (int i = 0; i < repeat + 3; ++i) {
+        const std::optional<FrameTiming::Settled> timing = refresh(i);
+        if (!timing)
+            return std::nullopt;
+        if (i >= 3)
+            runs.append(*timing);
+    }
+    return mediansOf(runs);
+}
+
 inline void printHeader(const char *what)
 {
     std::printf("%-58s %12s %12s %12s  %s\n", what, "to frame", "(applied)", "(UI CPU)", "goal");

@@ -99,31 +99,20 @@ public:
         const int limit = count + 1;
         const QByteArray all = sheetJson(count, limit);
         const QByteArray newestGone = sheetJson(count - 1, limit);
-        QList<Settled> runs;
-        for (int i = 0; i < repeat + 3; ++i) {
+        return RefreshTable::measure(repeat, [&](int i) -> std::optional<Settled> {
             // Starts with the shorter list, so the first reload changes something too.
             const auto timing = i % 2 ? reload(all, count) : reload(newestGone, count - 1);
             if (!timing || !timing->frame || (i == 0 && !revealInventoryEnd()))
                 return std::nullopt;
-            if (i >= 3)
-                runs.append(*timing);
-        }
-        return RefreshTable::mediansOf(runs);
+            return timing;
+        });
     }
 
     // Medians over `repeat` reloads that bring the answers of the one before, byte for byte.
     std::optional<RefreshTable::Figures> sameAgain(int count, int repeat)
     {
         const QByteArray all = sheetJson(count, count + 1);
-        QList<Settled> runs;
-        for (int i = 0; i < repeat + 3; ++i) {
-            const auto timing = reload(all, count);
-            if (!timing)
-                return std::nullopt;
-            if (i >= 3)
-                runs.append(*timing);
-        }
-        return RefreshTable::mediansOf(runs);
+        return RefreshTable::measure(repeat, [&](int) { return reload(all, count); });
     }
 
 private:

@@ -94,30 +94,19 @@ public:
     {
         const QByteArray all = guildJson(1, count);
         const QByteArray newestGone = guildJson(1, count - 1);
-        QList<Settled> runs;
-        for (int i = 0; i < repeat + 3; ++i) {
+        return RefreshTable::measure(repeat, [&](int i) -> std::optional<Settled> {
             const auto timing = i % 2 ? reload(all, count) : reload(newestGone, count - 1);
             if (!timing || !timing->frame || (i == 0 && !revealLedger()))
                 return std::nullopt;
-            if (i >= 3)
-                runs.append(*timing);
-        }
-        return RefreshTable::mediansOf(runs);
+            return timing;
+        });
     }
 
     // Medians over `repeat` reloads that bring the answer of the one before, byte for byte.
     std::optional<RefreshTable::Figures> sameAgain(int count, int repeat)
     {
         const QByteArray all = guildJson(1, count);
-        QList<Settled> runs;
-        for (int i = 0; i < repeat + 3; ++i) {
-            const auto timing = reload(all, count);
-            if (!timing)
-                return std::nullopt;
-            if (i >= 3)
-                runs.append(*timing);
-        }
-        return RefreshTable::mediansOf(runs);
+        return RefreshTable::measure(repeat, [&](int) { return reload(all, count); });
     }
 
 private:

@@ -70,31 +70,18 @@ public:
     {
         const QByteArray all = grantsJson(1, count);
         const QByteArray newestGone = grantsJson(2, count - 1);
-        QList<Settled> runs;
-        for (int i = 0; i < repeat + 3; ++i) {
+        return RefreshTable::measure(repeat, [&](int i) -> std::optional<Settled> {
             // Starts with the shorter list, so the first refresh changes something too.
             const auto timing = refresh(i % 2 ? all : newestGone);
-            if (!timing || !timing->frame)
-                return std::nullopt;
-            if (i >= 3)
-                runs.append(*timing);
-        }
-        return RefreshTable::mediansOf(runs);
+            return timing && timing->frame ? timing : std::nullopt;
+        });
     }
 
     // Medians over `repeat` refreshes that bring the answers of the one before, byte for byte.
     std::optional<RefreshTable::Figures> sameAgain(int count, int repeat)
     {
         const QByteArray all = grantsJson(1, count);
-        QList<Settled> runs;
-        for (int i = 0; i < repeat + 3; ++i) {
-            const auto timing = refresh(all);
-            if (!timing)
-                return std::nullopt;
-            if (i >= 3)
-                runs.append(*timing);
-        }
-        return RefreshTable::mediansOf(runs);
+        return RefreshTable::measure(repeat, [&](int) { return refresh(all); });
     }
 
 private:
