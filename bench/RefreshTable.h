@@ -41,8 +41,7 @@ inline Figures mediansOf(const QList<FrameTiming::Settled> &runs)
 
 // Medians over `repeat` refreshes after three that warm up; `refresh(i)` runs the i-th and
 // gives its timing, none when it failed, which ends the whole.
-template<typename Refresh>
-std::optional<Figures> measure(int repeat, Refresh refresh)
+template<typename Refresh> std::optional<Figures> measure(int repeat, Refresh refresh)
 {
     QList<FrameTiming::Settled> runs;
     for (int i = 0; i < repeat + 3; ++i) {
@@ -84,8 +83,7 @@ inline void print(const char *what, int few, const Figures &short_, int many, co
     std::snprintf(label, sizeof label, "%d", many);
     printRow(label, long_);
     std::snprintf(label, sizeof label, "ratio %d / %d", many, few);
-    const double frameRatio
-        = long_.frame && short_.frame ? *long_.frame / *short_.frame : 0.0;
+    const double frameRatio = long_.frame && short_.frame ? *long_.frame / *short_.frame : 0.0;
     std::printf("%-58s %11.2fx %11.2fx %12s  %s\n", label, frameRatio,
                 long_.applied / short_.applied, "", "to frame <= 2.00x");
     std::snprintf(label, sizeof label, "%d, the same answer again", many);

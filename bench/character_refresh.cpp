@@ -39,8 +39,8 @@ namespace {
 using BenchData::Equipment;
 using BenchData::recipesJson;
 using BenchData::sheetJson;
-using FrameTiming::spinFor;
 using FrameTiming::Settled;
+using FrameTiming::spinFor;
 using FrameTiming::spinUntil;
 
 using BenchData::Catalogue;
@@ -188,7 +188,6 @@ int main(int argc, char *argv[])
     std::printf("Character tab reload to frame, median of %d reloads (offscreen, software "
                 "rendering)\n",
                 repeat);
-    RefreshTable::print("items in the inventory", 10, *few, 500, *many, *same,
-                        "loadCharacter()");
+    RefreshTable::print("items in the inventory", 10, *few, 500, *many, *same, "loadCharacter()");
     return 0;
 }

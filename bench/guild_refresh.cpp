@@ -35,8 +35,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using BenchData::guildJson;
-using FrameTiming::spinFor;
 using FrameTiming::Settled;
+using FrameTiming::spinFor;
 using FrameTiming::spinUntil;
 
 const QByteArray Player = R"({"id":"p14","displayName":"Lumen","riotId":"Lumen#EUW",

@@ -12,8 +12,9 @@
 //
 // Last comes the reference: a bare Qt Quick GridView in a window of the same size, with the
 // inventory's cell size and count, each cell a bordered rectangle with as many lines of text
-// as the inventory's first card shows, and as many characters, scrolled the same way. Its figures say what the machine
-// and the renderer cost for a page of such cards, so that each list can be read against them.
+// as the inventory's first card shows, and as many characters, scrolled the same way. Its
+// figures say what the machine and the renderer cost for a page of such cards, so that each
+// list can be read against them.
 //
 // Prints the renderer, then one line per list and one for the reference:
 //   LIST ENTRIES FRAMES MEDIAN_MS P95_MS MAX_MS PIXELS_SCROLLED
@@ -288,8 +289,9 @@ std::optional<CardShape> inventoryShape(QQuickWindow *window)
         return std::nullopt;
     QQuickItem *first = nullptr;
     for (QQuickItem *card : contentItem->childItems()) {
-        if (card->isVisible() && (!first || card->y() < first->y()
-                                  || (card->y() == first->y() && card->x() < first->x())))
+        if (card->isVisible()
+            && (!first || card->y() < first->y()
+                || (card->y() == first->y() && card->x() < first->x())))
             first = card;
     }
     if (!first)
@@ -369,15 +371,15 @@ std::optional<Figures> scrollReference(FrameClock &app, QQuickWindow *window,
     QQmlEngine engine;
     QQmlComponent component(&engine);
     component.setData(ReferenceGrid, QUrl(u"reference.qml"_s));
-    std::unique_ptr<QObject> made(component.createWithInitialProperties(
-        {{u"cardWidth"_s, shape.cellWidth},
-         {u"cardHeight"_s, shape.cellHeight},
-         {u"gap"_s, shape.spacing},
-         {u"lines"_s, shape.lines},
-         {u"characters"_s, shape.characters},
-         {u"cards"_s, cards},
-         {u"width"_s, window->width()},
-         {u"height"_s, window->height()}}));
+    std::unique_ptr<QObject> made(
+        component.createWithInitialProperties({{u"cardWidth"_s, shape.cellWidth},
+                                               {u"cardHeight"_s, shape.cellHeight},
+                                               {u"gap"_s, shape.spacing},
+                                               {u"lines"_s, shape.lines},
+                                               {u"characters"_s, shape.characters},
+                                               {u"cards"_s, cards},
+                                               {u"width"_s, window->width()},
+                                               {u"height"_s, window->height()}}));
     auto *reference = qobject_cast<QQuickWindow *>(made.get());
     if (!reference) {
         std::fprintf(stderr, "list_scrolling: %s\n", qPrintable(component.errorString()));
@@ -463,9 +465,9 @@ int main(int argc, char *argv[])
         const char16_t *tab, *name;
         int entries;
     };
-    for (const List &list : {List{u"overview", u"chronicle", Rewards},
-                             List{u"character", u"inventory", Items},
-                             List{u"guild", u"ledger", Bookings}}) {
+    for (const List &list :
+         {List{u"overview", u"chronicle", Rewards}, List{u"character", u"inventory", Items},
+          List{u"guild", u"ledger", Bookings}}) {
         const QString name = QString::fromUtf16(list.name);
         // Named lists only, when some are named (for profiling one of them); the inventory
         // is always shown, since the reference copies it.

@@ -34,8 +34,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using BenchData::grantsJson;
-using FrameTiming::spinFor;
 using FrameTiming::Settled;
+using FrameTiming::spinFor;
 using FrameTiming::spinUntil;
 
 const QByteArray Catalogue = R"({"archetypes":[{"id":"kaempfer","name":"Kämpfer"}],

@@ -346,9 +346,10 @@ void CharacterTabModel::rebuild()
 
     // Only the items that changed are built again.
     const ItemCardInputs inputs{m_sheet->equipped, *m_catalogue, essences(), balances()};
-    m_inventory.replace(m_inventoryRows.rows(m_sheet->inventory, inputs, [&context](const Item &item) {
-        return ItemDisplay::itemCard(item, context);
-    }));
+    m_inventory.replace(
+        m_inventoryRows.rows(m_sheet->inventory, inputs, [&context](const Item &item) {
+            return ItemDisplay::itemCard(item, context);
+        }));
 
     QList<RecordListModel::Row> recipes;
     for (const Recipe &recipe : std::as_const(m_recipes)) {

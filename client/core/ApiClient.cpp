@@ -197,8 +197,7 @@ struct Answer {
 };
 
 // What a worker made of an answer body: the value, or what converting it threw.
-template<class T>
-struct Converted {
+template<class T> struct Converted {
     std::optional<T> value;
     std::exception_ptr failure;
 };
@@ -206,8 +205,7 @@ struct Converted {
 // Reads an answer body and converts it into records, a long one on the global thread pool: a
 // long list would otherwise hold up the interface while it is read. The awaiting coroutine
 // resumes on its own thread, and what the conversion throws is thrown there.
-template<class T, class Convert>
-QCoro::Task<T> convertOffThread(QByteArray body, Convert convert)
+template<class T, class Convert> QCoro::Task<T> convertOffThread(QByteArray body, Convert convert)
 {
     // A short answer is read at once: handing it over would cost more than reading it.
     constexpr qsizetype ShortAnswer = 16 * 1024;

@@ -20,8 +20,7 @@
 // worn items); when it differs from the last time, every row is built again. Values that
 // change with the clock are not the record's: `update(record, row)` sets them on every row,
 // kept or built, with Row::set, which leaves a row that already shows them shared.
-template<class Record, class Context>
-class RecordRows
+template<class Record, class Context> class RecordRows
 {
 public:
     explicit RecordRows(QJsonValue Record::*id)

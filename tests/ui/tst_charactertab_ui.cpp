@@ -189,8 +189,8 @@ private Q_SLOTS:
         QVERIFY(QQuickTest::qWaitForPolish(running->window));
         QTest::qWait(100);
 
-        const qreal column = inventory->property("cellWidth").toReal()
-            + inventory->property("spacing").toReal();
+        const qreal column
+            = inventory->property("cellWidth").toReal() + inventory->property("spacing").toReal();
         QQuickItem *first = cardOf(inventory, u"Eisenklinge"_s);
         QQuickItem *second = cardOf(inventory, u"Wachhelm"_s);
         QVERIFY(first && second);

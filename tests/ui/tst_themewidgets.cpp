@@ -554,9 +554,8 @@ private Q_SLOTS:
             QTest::addRow("disabled %s button", variant)
                 << "GameButton { enabled: false; " + button + " }"
                 << "GameButton { " + button + " }" << 0.5;
-            QTest::addRow("faded %s button", variant)
-                << "GameButton { fade: 0.6; " + button + " }"
-                << "GameButton { " + button + " }" << 0.6;
+            QTest::addRow("faded %s button", variant) << "GameButton { fade: 0.6; " + button + " }"
+                                                      << "GameButton { " + button + " }" << 0.6;
             QTest::addRow("faded and disabled %s button", variant)
                 << "GameButton { fade: 0.6; enabled: false; " + button + " }"
                 << "GameButton { " + button + " }" << 0.3;
@@ -579,9 +578,12 @@ private Q_SLOTS:
         QVERIFY(scene.load(R"(
 Rectangle {
     width: 640; height: 120; color: Theme.panel
-    Item { x: 20; y: 20; )" + faded + R"( }
-    Item { x: 340; y: 20; opacity: )" + QByteArray::number(opacity) + "; " + full + R"( }
-})", {640, 120}));
+    Item { x: 20; y: 20; )" + faded
+                               + R"( }
+    Item { x: 340; y: 20; opacity: )"
+                               + QByteArray::number(opacity) + "; " + full + R"( }
+})",
+                           {640, 120}));
         const QImage shown = scene.window()->grabWindow().convertToFormat(QImage::Format_RGB32);
         const qreal scale = shown.width() / 640.0;
         const int width = qRound(300 * scale);

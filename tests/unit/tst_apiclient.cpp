@@ -9,9 +9,9 @@
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QTest>
 #include <QThread>
 #include <QUrl>
-#include <QTest>
 
 #include <functional>
 
@@ -421,20 +421,24 @@ private Q_SLOTS:
             list.append(QJsonObject{{u"id"_s, i % 2 ? QJsonValue(i) : QJsonValue(u"g%1"_s.arg(i))},
                                     {u"essence"_s, u"wild"_s},
                                     {u"amount"_s, i}});
-        m_server->script("GET", u"/v1/me/grants"_s,
-                         ScriptedAnswer::json(200, QJsonDocument(QJsonObject{{u"grants"_s, list}})
-                                                       .toJson(QJsonDocument::Compact)));
+        m_server->script(
+            "GET", u"/v1/me/grants"_s,
+            ScriptedAnswer::json(
+                200,
+                QJsonDocument(QJsonObject{{u"grants"_s, list}}).toJson(QJsonDocument::Compact)));
         // Without its list the forge's answer could not be read, however long it is.
-        m_server->script("GET", u"/v1/me/forge"_s,
-                         ScriptedAnswer::json(200, QJsonDocument(QJsonObject{{u"recipes"_s, 7},
-                                                                             {u"rest"_s, list}})
-                                                       .toJson(QJsonDocument::Compact)));
+        m_server->script(
+            "GET", u"/v1/me/forge"_s,
+            ScriptedAnswer::json(200,
+                                 QJsonDocument(QJsonObject{{u"recipes"_s, 7}, {u"rest"_s, list}})
+                                     .toJson(QJsonDocument::Compact)));
         QThread *const here = QThread::currentThread();
         const auto awaitHere = [here, grants](QCoro::Task<QList<Grant>> task) -> QCoro::Task<bool> {
             const QList<Grant> read = co_await std::move(task);
-            co_return QThread::currentThread() == here && read.size() == grants
-                && read.at(0).id == QJsonValue(u"g0"_s) && read.at(1).id == QJsonValue(1)
-                && read.last().amount == grants - 1 && read.last().essence == u"wild"_s;
+            co_return QThread::currentThread() == here &&read.size() == grants &&read.at(0).id
+                    == QJsonValue(u"g0"_s)
+                && read.at(1).id == QJsonValue(1) && read.last().amount == grants - 1
+                && read.last().essence == u"wild"_s;
         };
         QVERIFY(TaskWaiter::wait(awaitHere(client().grants())));
 
@@ -476,7 +480,8 @@ private Q_SLOTS:
         const QString from = post ? u"/v1/me/essences/trade"_s : u"/v1/me"_s;
         const QString to = u"/v2/moved"_s;
         ScriptedAnswer moved = ScriptedAnswer::json(status, {});
-        moved.headers = {{"Location", ((absolute ? m_server->baseUrl() : QString()) + to).toUtf8()}};
+        moved.headers
+            = {{"Location", ((absolute ? m_server->baseUrl() : QString()) + to).toUtf8()}};
         m_server->script(method, from, moved);
         m_server->script(method, to, ScriptedAnswer::json(200, R"({"displayName":"Held"})"));
 

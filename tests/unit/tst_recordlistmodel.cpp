@@ -30,7 +30,8 @@ struct ChangeSpies {
     {
         for (const char *signal :
              {SIGNAL(dataChanged(QModelIndex, QModelIndex, QList<int>)),
-              SIGNAL(rowsInserted(QModelIndex, int, int)), SIGNAL(rowsRemoved(QModelIndex, int, int)),
+              SIGNAL(rowsInserted(QModelIndex, int, int)),
+              SIGNAL(rowsRemoved(QModelIndex, int, int)),
               SIGNAL(rowsMoved(QModelIndex, int, int, QModelIndex, int)), SIGNAL(layoutChanged()),
               SIGNAL(modelReset()), SIGNAL(countChanged())})
             spies.append(std::make_shared<QSignalSpy>(model, signal));
