@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -262,7 +263,12 @@ Checks::ServerState Checks::askServer(const ApiClient &api)
 void Checks::compareWithServer(const ServerState &held)
 {
     const auto same = [this](const QString &what, const auto &shown, const auto &server) {
-        if (shown != server)
+        if (shown == server)
+            return;
+        // A text is named, so that a stray message says where it came from.
+        if constexpr (std::is_same_v<std::decay_t<decltype(shown)>, QString>)
+            violation(u"after the chaos, %1 shows \"%2\", not \"%3\""_s.arg(what, shown, server));
+        else
             violation(u"after the chaos, %1 differs from the server's"_s.arg(what));
     };
     const auto sameRows = [this](const QString &what, const RecordListModel &model,

@@ -130,10 +130,14 @@ QString Journey::step()
     m_checks.setStep(++m_steps, chosen->name);
     const Done done = chosen->start();
     // One step in ten is left running while the next one starts.
-    if (!chance(10))
+    if (!chance(10)) {
         settle(done, chosen->name);
-    else
+    } else {
+        if (!chosen->load)
+            m_running.append(done);
         settle(at_once(), chosen->name);
+    }
+    m_running.removeIf([](const Done &d) { return d(); });
     return chosen->name;
 }
 
@@ -174,8 +178,13 @@ bool Journey::settleAndRefresh(const std::function<void()> &refreshed)
     const auto stragglers = std::make_shared<QElapsedTimer>();
     stragglers->start();
     const qint64 wait = m_requestLimit.count() + 300;
-    if (!settle([this] { return nothingBusy(); }, u"the last actions"_s))
+    const auto actionsEnded = [this] {
+        return nothingBusy()
+            && std::all_of(m_running.cbegin(), m_running.cend(), [](const Done &d) { return d(); });
+    };
+    if (!settle(actionsEnded, u"the last actions"_s))
         return false;
+    m_running.clear();
 
     AppRoot &root = m_screens.root();
     for (int attempt = 0; attempt < 4 && !m_screens.main(); ++attempt) {
@@ -257,7 +266,8 @@ QList<Journey::Step> Journey::steps()
                  [this, &s] { return launch(s.main()->sync()); }});
     list.append({u"claim"_s, 4, [&s] { return s.main() && !s.main()->claiming(); },
                  [this, &s] { return launch(s.main()->claimAll()); }});
-    list.append({u"refresh"_s, 1, onMain, [this, &s] { return launch(s.main()->refresh()); }});
+    list.append({u"refresh"_s, 1, onMain, [this, &s] { return launch(s.main()->refresh()); },
+                 true});
     list.append({u"switch tab"_s, 8, onMain, [this, &s] {
                      const QVariantList tabs = s.main()->tabs();
                      s.main()->selectTab(
@@ -370,7 +380,7 @@ QList<Journey::Step> Journey::steps()
     list.append(
         friendStep(u"remove friend"_s, 1, &FriendsTabModel::friends, &FriendsTabModel::remove));
     list.append({u"reload friends"_s, 1, friendsReady,
-                 [this, &s] { return launch(s.friends()->loadFriends()); }});
+                 [this, &s] { return launch(s.friends()->loadFriends()); }, true});
 
     // The guild tab, without a guild.
     const auto browsing = [&s] {
@@ -409,7 +419,8 @@ QList<Journey::Step> Journey::steps()
              static const QStringList queries{QString(), u"stern"_s, u"Dauerlauf"_s, u"zz"_s};
              s.guild()->setSearchText(queries.at(below(int(queries.size()))));
              return launch(s.guild()->searchGuilds());
-         }});
+         },
+         true});
 
     // The guild tab, in a guild.
     const auto inGuild = [&s] { return s.guild() && s.guild()->hasGuild() && !s.guild()->busy(); };
@@ -479,7 +490,7 @@ QList<Journey::Step> Journey::steps()
                      return whileBusy(s.guild());
                  }});
     list.append({u"reload guild"_s, 1, [&s] { return s.guild() && !s.guild()->busy(); },
-                 [this, &s] { return launch(s.guild()->loadGuild()); }});
+                 [this, &s] { return launch(s.guild()->loadGuild()); }, true});
 
     // Time passes, and the world acts on its own.
     list.append({u"time"_s, 5, session, [this] {

@@ -47,6 +47,10 @@ private:
         int weight;
         std::function<bool()> possible;
         std::function<Done()> start;
+        // A load races the checkpoint's own refresh when it is left running; any other step
+        // left running has ended before that refresh, as a player waits for an action that
+        // shows no busy state (an export) to report before judging the screen.
+        bool load = false;
     };
 
     QList<Step> steps();
@@ -65,6 +69,8 @@ private:
     std::mt19937_64 m_random;
     std::chrono::milliseconds m_requestLimit;
     QMap<QString, int> m_counts;
+    // Actions left running while the next step started, until they end.
+    QList<Done> m_running;
     qint64 m_steps = 0;
     int m_guildsFounded = 0;
 };
