@@ -266,8 +266,8 @@ QList<Journey::Step> Journey::steps()
                  [this, &s] { return launch(s.main()->sync()); }});
     list.append({u"claim"_s, 4, [&s] { return s.main() && !s.main()->claiming(); },
                  [this, &s] { return launch(s.main()->claimAll()); }});
-    list.append({u"refresh"_s, 1, onMain, [this, &s] { return launch(s.main()->refresh()); },
-                 true});
+    list.append(
+        {u"refresh"_s, 1, onMain, [this, &s] { return launch(s.main()->refresh()); }, true});
     list.append({u"switch tab"_s, 8, onMain, [this, &s] {
                      const QVariantList tabs = s.main()->tabs();
                      s.main()->selectTab(
@@ -415,7 +415,8 @@ QList<Journey::Step> Journey::steps()
                      return whileBusy(guild);
                  }});
     list.append(
-        {u"search guilds"_s, 1, browsing, [this, &s] {
+        {u"search guilds"_s, 1, browsing,
+         [this, &s] {
              static const QStringList queries{QString(), u"stern"_s, u"Dauerlauf"_s, u"zz"_s};
              s.guild()->setSearchText(queries.at(below(int(queries.size()))));
              return launch(s.guild()->searchGuilds());
