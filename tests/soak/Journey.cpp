@@ -43,6 +43,17 @@ QCoro::Task<> toEnd(QCoro::Task<> task, std::shared_ptr<bool> finished, QPointer
     *finished = true;
 }
 
+// Runs a load and notes its failure: as the load ends it has had the last word on the error
+// line, so what the line shows at that moment is its own failure.
+template<typename Model>
+QCoro::Task<> noteFailure(QCoro::Task<> load, QPointer<Model> model, QString view,
+                          std::shared_ptr<QStringList> failed)
+{
+    co_await std::move(load);
+    if (model && !model->error().isEmpty())
+        failed->append(view + u": "_s + model->error());
+}
+
 template<typename T> std::function<bool()> whileBusy(T *model)
 {
     return [guard = QPointer<T>(model)] { return !guard || !guard->busy(); };
@@ -206,22 +217,37 @@ bool Journey::settleAndRefresh(const std::function<void()> &refreshed)
 
     // One refresh of what is on show, everything at once as a player's click would. Then
     // every request, the stragglers' too, has ended before the screens are compared.
-    QList<Done> loads{launch(main->refresh())};
-    if (CharacterTabModel *character = m_screens.character())
-        loads.append(launch(character->loadCharacter()));
-    if (FriendsTabModel *friends = m_screens.friends())
-        loads.append(launch(friends->loadFriends()));
-    if (GuildTabModel *guild = m_screens.guild())
-        loads.append(launch(guild->loadGuild()));
-    if (!settle(
-            [loads] {
-                return std::all_of(loads.cbegin(), loads.cend(), [](const Done &d) { return d(); });
-            },
-            u"the refresh"_s))
-        return false;
-    refreshed();
-    return settle([stragglers, wait] { return stragglers->elapsed() > wait; },
-                  u"the last answers"_s);
+    // A fresh load may fail on its own: queued in the client behind stalled requests (a host
+    // gets a few connections at a time), it can reach the client's limit before its turn.
+    // Its failure is then rightly shown and proves nothing, so the refresh is made once more
+    // after the stalled requests have ended. A straggler's late failure is not taken for the
+    // fresh load's: that is only read as the fresh load ends.
+    const auto lastAnswers = [stragglers, wait] { return stragglers->elapsed() > wait; };
+    for (int round = 1;; ++round) {
+        const auto failed = std::make_shared<QStringList>();
+        QList<Done> loads{launchFresh(main->refresh(), main, u"main screen"_s, failed)};
+        if (CharacterTabModel *character = m_screens.character())
+            loads.append(
+                launchFresh(character->loadCharacter(), character, u"character tab"_s, failed));
+        if (FriendsTabModel *friends = m_screens.friends())
+            loads.append(launchFresh(friends->loadFriends(), friends, u"friends tab"_s, failed));
+        if (GuildTabModel *guild = m_screens.guild())
+            loads.append(launchFresh(guild->loadGuild(), guild, u"guild tab"_s, failed));
+        if (!settle(
+                [loads] {
+                    return std::all_of(loads.cbegin(), loads.cend(),
+                                       [](const Done &d) { return d(); });
+                },
+                u"the refresh"_s))
+            return false;
+        if (failed->isEmpty() || round == 2) {
+            refreshed();
+            return settle(lastAnswers, u"the last answers"_s);
+        }
+        m_refreshedAgain.append(failed->join(u"; "_s));
+        if (!settle(lastAnswers, u"the stalled requests"_s))
+            return false;
+    }
 }
 
 Journey::Done Journey::launch(QCoro::Task<> task)
@@ -229,6 +255,13 @@ Journey::Done Journey::launch(QCoro::Task<> task)
     auto finished = std::make_shared<bool>(false);
     detach(toEnd(std::move(task), finished, &m_checks));
     return [finished] { return *finished; };
+}
+
+template<typename Model>
+Journey::Done Journey::launchFresh(QCoro::Task<> load, Model *model, const QString &view,
+                                   const std::shared_ptr<QStringList> &failed)
+{
+    return launch(noteFailure(std::move(load), QPointer<Model>(model), view, failed));
 }
 
 QList<Journey::Step> Journey::steps()

@@ -2,11 +2,13 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <random>
 
 class Checks;
@@ -39,6 +41,8 @@ public:
     bool settleAndRefresh(const std::function<void()> &refreshed);
 
     const QMap<QString, int> &stepCounts() const { return m_counts; }
+    // Why a checkpoint's refresh was made a second time: the fresh loads that failed.
+    const QStringList &refreshedAgain() const { return m_refreshedAgain; }
 
 private:
     using Done = std::function<bool()>;
@@ -56,6 +60,10 @@ private:
     QList<Step> steps();
     // Runs a task to its end on its own; whether it has ended.
     Done launch(QCoro::Task<> task);
+    // Runs one of a checkpoint's fresh loads; notes in `failed` when it failed.
+    template<typename Model>
+    Done launchFresh(QCoro::Task<> load, Model *model, const QString &view,
+                     const std::shared_ptr<QStringList> &failed);
     // Runs the event loop until `done` or the time for the longest action has passed.
     bool settle(const Done &done, const QString &what);
     bool nothingBusy() const;
@@ -71,6 +79,7 @@ private:
     QMap<QString, int> m_counts;
     // Actions left running while the next step started, until they end.
     QList<Done> m_running;
+    QStringList m_refreshedAgain;
     qint64 m_steps = 0;
     int m_guildsFounded = 0;
 };

@@ -121,6 +121,10 @@ void printFigures(const Options &options, qint64 elapsed, qint64 steps, int chec
                     static_cast<long long>(busy.value(name).longest),
                     static_cast<long long>(busy.value(name).bound));
     }
+    std::printf("checkpoint refreshes made again: %lld\n",
+                static_cast<long long>(journey.refreshedAgain().size()));
+    for (const QString &why : journey.refreshedAgain())
+        std::printf("  a fresh load failed: %s\n", qPrintable(why));
     std::printf("tokens watched: %d\n", checks.tokensSeen());
     std::printf("invariant violations: %lld\n", static_cast<long long>(checks.violations().size()));
     for (const QString &violation : checks.violations())
