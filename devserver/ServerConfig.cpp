@@ -28,6 +28,7 @@ QList<QCommandLineOption> options()
          u"How long a stalled answer waits, in milliseconds (default 20000)."_s, u"N"_s},
         {u"chaos-kinds"_s, u"Only these kinds of faults, separated by commas (default all)."_s,
          u"LIST"_s},
+        {u"frozen-clock"_s, u"The game's clock stands still; only POST /dev/time moves it."_s},
     };
 }
 
@@ -96,6 +97,7 @@ std::optional<ServerConfig> ServerConfig::fromArguments(const QStringList &argum
         if (config.statePath.isEmpty())
             return fail(u"--state needs a file name"_s);
     }
+    config.frozenClock = parser.isSet(u"frozen-clock"_s);
     if (parser.isSet(u"rate-limit"_s)) {
         bool ok = false;
         config.requestsPerMinute = parser.value(u"rate-limit"_s).toInt(&ok);

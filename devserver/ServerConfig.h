@@ -24,6 +24,9 @@ struct ServerConfig {
     double chaosRate = 0;
     std::chrono::milliseconds chaosStall{20000};
     QStringList chaosKinds; // only these kinds of faults; empty: all of them
+    // The game's clock moves only through /dev/time, so the world changes only when told
+    // (a soak compares the client with it).
+    bool frozenClock = false;
 
     bool hasRiotKey() const { return lol || tft; }
 

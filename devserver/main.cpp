@@ -1,4 +1,5 @@
 #include "DevServer.h"
+#include "ServerClock.h"
 
 #include <QCoreApplication>
 
@@ -24,7 +25,10 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    SystemServerClock clock;
+    SystemServerClock systemClock;
+    ManualServerClock frozenClock(QDateTime::currentDateTimeUtc());
+    ServerClock &clock = config->frozenClock ? static_cast<ServerClock &>(frozenClock)
+                                             : static_cast<ServerClock &>(systemClock);
     std::unique_ptr<DevServer> server = DevServer::create(*config, clock, &error);
     if (!server) {
         std::fprintf(stderr, "vantorel-devserver: cannot use %s: %s\n",

@@ -280,7 +280,8 @@ private Q_SLOTS:
                            u"--rate-limit"_s,     u"30"_s,
                            u"--chaos"_s,          u"0.25"_s,
                            u"--chaos-stall-ms"_s, u"500"_s,
-                           u"--chaos-kinds"_s,    u"stall,reset"_s}
+                           u"--chaos-kinds"_s,    u"stall,reset"_s,
+                           u"--frozen-clock"_s}
             << true;
         QTest::newRow("port too big") << QStringList{u"--port"_s, u"70000"_s} << false;
         QTest::newRow("bind a host name") << QStringList{u"--bind"_s, u"example.org"_s} << false;
@@ -314,7 +315,9 @@ private Q_SLOTS:
             QCOMPARE(config->chaosRate, 0.25);
             QCOMPARE(config->chaosStall, std::chrono::milliseconds(500));
             QCOMPARE(config->chaosKinds, (QStringList{u"stall"_s, u"reset"_s}));
+            QVERIFY(config->frozenClock);
         } else if (config) {
+            QVERIFY(!config->frozenClock);
             QCOMPARE(config->port, 3000);
             QCOMPARE(config->chaosRate, 0.0);
             QCOMPARE(config->bind, QHostAddress(QHostAddress::LocalHost));

@@ -11,11 +11,14 @@ using namespace Qt::StringLiterals;
 SoakServer::SoakServer(const Options &options)
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    // A rate limit far above what the soak sends, so every 429 it meets is one of chaos's.
+    // A rate limit far above what the soak sends, so every 429 it meets is one of chaos's. The
+    // world's clock moves only with the walk's steps: on the wall clock a match could arrive
+    // between the checkpoint's refresh and its look at the server.
     m_process.start(options.program,
                     {u"--port"_s, u"0"_s, u"--seed"_s, QString::number(options.seed), u"--chaos"_s,
                      QString::number(options.chaosRate), u"--chaos-stall-ms"_s,
-                     QString::number(options.stall.count()), u"--rate-limit"_s, u"1000000"_s});
+                     QString::number(options.stall.count()), u"--rate-limit"_s, u"1000000"_s,
+                     u"--frozen-clock"_s});
     static const QRegularExpression listening(uR"(listening on (http://\S+))"_s);
     while (m_address.isEmpty() && m_process.waitForReadyRead(10000)) {
         m_output += m_process.readAll();
