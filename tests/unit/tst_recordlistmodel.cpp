@@ -283,5 +283,8 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestRecordListModel)
+// With an application: RecordRows frees the records it let go on the global thread pool, which
+// only an application waits for as it ends. Without one, the pool's threads are still there
+// at exit, and a Windows process then may never end.
+QTEST_GUILESS_MAIN(TestRecordListModel)
 #include "tst_recordlistmodel.moc"
