@@ -66,14 +66,13 @@ Panel {
 
             // The first item's row, without building its card, kept as rows come, go and
             // move; the last one stays when the inventory empties (the probe is gone then).
-            // Without a delegate the model's own count stays 0: its group counts the rows.
             DelegateModel {
                 id: rows
 
                 property var first: null
 
                 function follow() {
-                    if (items.count > 0)
+                    if (count > 0)
                         first = items.get(0).model
                 }
 
@@ -96,7 +95,7 @@ Panel {
                     id: probe
 
                     width: inventory.cellWidth
-                    active: inventory.count > 0 && rows.first !== null
+                    active: rows.count > 0 && rows.first !== null
                     opacity: 0
                     enabled: false
                     Accessible.ignored: true

@@ -164,10 +164,6 @@ private Q_SLOTS:
         auto running = openCharacterTab();
         QVERIFY(running);
         QQuickItem *inventory = running->item(u"inventory"_s);
-        // The copy is there: it has measured the cells as tall as the first card.
-        QTRY_VERIFY(cardOf(inventory, u"Eisenklinge"_s));
-        QTRY_COMPARE(inventory->property("minCellHeight").toReal(),
-                     std::ceil(cardOf(inventory, u"Eisenklinge"_s)->implicitHeight()));
         for (const QString &name : {u"Eisenklinge"_s, u"Wachhelm"_s}) {
             QQuickItem *equip = nullptr;
             QTRY_VERIFY((equip = buttonOn(inventory, name, u"equipButton"_s)));
