@@ -2,6 +2,7 @@
 
 #include "ApiError.h"
 #include "ApiPaths.h"
+#include "ServerUrl.h"
 
 #include <QCoreApplication>
 #include <QFuture>
@@ -118,19 +119,6 @@ constexpr int MaxRedirects = 20;
 bool isRedirect(int status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-}
-
-int defaultPort(const QString &scheme)
-{
-    return scheme == u"https"_s ? 443 : 80;
-}
-
-// Scheme, host and port: the token goes nowhere else, which also refuses every step down from
-// https to http.
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme() == b.scheme() && a.host() == b.host()
-        && a.port(defaultPort(a.scheme())) == b.port(defaultPort(b.scheme()));
 }
 
 // The method after a redirect, as a browser does it: 303 asks for a GET (a HEAD stays one),
@@ -258,6 +246,91 @@ QCoro::Task<Answer> exchange(std::unique_ptr<QNetworkReply, DeleteLater> reply,
                      reply->rawHeader("Location")};
 }
 
+// What a request takes of its client, copied before the request first waits: the client may
+// go away while its requests are in flight.
+struct Endpoint {
+    QString baseUrl;
+    QString token;
+    std::chrono::milliseconds timeLimit;
+};
+
+enum class Redirects {
+    SameOrigin,
+    // The server check, which sends no token, may also follow a plain address to https.
+    MayUpgrade,
+};
+
+// The last answer of a request, after the redirects it followed.
+struct Reached {
+    Answer answer;
+    bool upgraded = false; // an HttpsUpgrade was followed on the way
+};
+
+QCoro::Task<Reached> fetch(Endpoint endpoint, QByteArray method, QString path,
+                           std::optional<QJsonObject> body, Redirects rule)
+{
+    QUrl url = requestUrl(endpoint.baseUrl, path);
+    const QString scheme = url.scheme();
+    if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s))
+        throw ApiError::network();
+    std::optional<QByteArray> payload;
+    if (body)
+        payload = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+
+    const bool mayUpgrade = rule == Redirects::MayUpgrade && endpoint.token.isEmpty();
+    bool upgraded = false;
+    const auto deadline = std::chrono::steady_clock::now() + endpoint.timeLimit;
+    for (int redirects = 0;; ++redirects) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw ApiError::network();
+        Reached reached;
+        reached.answer = co_await exchange(send(method, url, payload, endpoint.token), left);
+        reached.upgraded = upgraded;
+        const Answer &answer = reached.answer;
+        if (!isRedirect(answer.status) || answer.location.isEmpty())
+            co_return reached;
+
+        const QUrl target = url.resolved(QUrl::fromEncoded(answer.location));
+        const RedirectTarget where
+            = target.isValid() ? redirectTarget(url, target) : RedirectTarget::Elsewhere;
+        const bool follow = where == RedirectTarget::SameOrigin
+            || (where == RedirectTarget::HttpsUpgrade && mayUpgrade && !upgraded);
+        // Refused like a request that got no answer: it is not the server's verdict on the
+        // token.
+        if (redirects == MaxRedirects || !follow)
+            throw ApiError::network();
+        upgraded = upgraded || where == RedirectTarget::HttpsUpgrade;
+        if (!redirectKeepsTheRequest(answer.status, method)) {
+            method = "GET";
+            payload.reset();
+        }
+        url = target;
+    }
+}
+
+// The body of a 2xx answer; any other status is thrown as the server's error.
+QByteArray successfulBody(const Answer &answer)
+{
+    if (answer.status < 200 || answer.status > 299) {
+        const JsonNode error = JsonNode::parse(answer.body)[u"error"_s];
+        throw ApiError(error.isMissing() ? QString::number(answer.status) : error.toDisplayText(),
+                       answer.status);
+    }
+    return answer.body;
+}
+
+template<class Convert>
+auto readAnswer(Endpoint endpoint, QByteArray method, QString path, std::optional<QJsonObject> body,
+                Convert convert) -> QCoro::Task<std::invoke_result_t<Convert, const JsonNode &>>
+{
+    using Result = std::invoke_result_t<Convert, const JsonNode &>;
+    const Reached reached = co_await fetch(std::move(endpoint), std::move(method), std::move(path),
+                                           std::move(body), Redirects::SameOrigin);
+    co_return co_await convertOffThread<Result>(successfulBody(reached.answer), std::move(convert));
+}
+
 } // namespace
 
 ApiClient::ApiClient(QString baseUrl, QString token, std::chrono::milliseconds timeLimit)
@@ -284,44 +357,22 @@ auto ApiClient::read(QByteArray method, QString path, std::optional<QJsonObject>
                      Convert convert) const
     -> QCoro::Task<std::invoke_result_t<Convert, const JsonNode &>>
 {
-    using Result = std::invoke_result_t<Convert, const JsonNode &>;
-    QUrl url = requestUrl(m_baseUrl, path);
-    const QString scheme = url.scheme();
-    if (!url.isValid() || (scheme != u"http"_s && scheme != u"https"_s))
-        throw ApiError::network();
-    std::optional<QByteArray> payload;
-    if (body)
-        payload = QJsonDocument(*body).toJson(QJsonDocument::Compact);
+    return readAnswer(Endpoint{m_baseUrl, m_token, m_timeLimit}, std::move(method), std::move(path),
+                      std::move(body), std::move(convert));
+}
 
-    const auto deadline = std::chrono::steady_clock::now() + m_timeLimit;
-    for (int redirects = 0;; ++redirects) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            throw ApiError::network();
-        const Answer answer = co_await exchange(send(method, url, payload, m_token), left);
-
-        if (isRedirect(answer.status) && !answer.location.isEmpty()) {
-            const QUrl target = url.resolved(QUrl::fromEncoded(answer.location));
-            // Refused like a request that got no answer: it is not the server's verdict on
-            // the token.
-            if (redirects == MaxRedirects || !target.isValid() || !sameOrigin(url, target))
-                throw ApiError::network();
-            if (!redirectKeepsTheRequest(answer.status, method)) {
-                method = "GET";
-                payload.reset();
-            }
-            url = target;
-            continue;
-        }
-        if (answer.status < 200 || answer.status > 299) {
-            const JsonNode error = JsonNode::parse(answer.body)[u"error"_s];
-            throw ApiError(error.isMissing() ? QString::number(answer.status)
-                                             : error.toDisplayText(),
-                           answer.status);
-        }
-        co_return co_await convertOffThread<Result>(answer.body, std::move(convert));
-    }
+QCoro::Task<ApiClient::CheckedServer> ApiClient::checkServer() const
+{
+    // Copied before the first wait: the client may be gone when the answer comes. Built
+    // outside the co_await: GCC 12 miscompiles braced initialisers inside one.
+    Endpoint endpoint{m_baseUrl, m_token, m_timeLimit};
+    const QString baseUrl = m_baseUrl;
+    const Reached reached = co_await fetch(std::move(endpoint), "GET", u"/health"_s, std::nullopt,
+                                           Redirects::MayUpgrade);
+    CheckedServer checked;
+    checked.health = HealthInfo::fromJson(JsonNode::parse(successfulBody(reached.answer)));
+    checked.baseUrl = reached.upgraded ? httpsAddress(baseUrl) : baseUrl;
+    co_return checked;
 }
 
 QCoro::Task<HealthInfo> ApiClient::health() const

@@ -18,8 +18,8 @@ class QNetworkAccessManager;
 // The only path to the game server: one object per server address and token, one
 // operation per endpoint. Every failure is thrown as ApiError. A client never changes;
 // a new address or token means a new client. Operations take their arguments by value
-// and do not touch the client once the request is issued, so a client may go away while
-// its requests are in flight.
+// and copy what they need of the client before they first wait, so a client may go away
+// while its requests are in flight.
 class ApiClient
 {
 public:
@@ -41,6 +41,15 @@ public:
                                   std::optional<QJsonObject> body = std::nullopt) const;
 
     QCoro::Task<HealthInfo> health() const;
+
+    // The setup's server check: `health` without a token. A plain-http address that its
+    // server moves to https on the same host (a TLS proxy in front of it) is followed there,
+    // and `baseUrl` is then that https address; every other redirect is held to the origin.
+    struct CheckedServer {
+        HealthInfo health;
+        QString baseUrl;
+    };
+    QCoro::Task<CheckedServer> checkServer() const;
     QCoro::Task<ClassCatalog> classes() const;
     QCoro::Task<QList<EssenceKind>> essences() const;
 

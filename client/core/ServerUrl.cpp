@@ -1,5 +1,7 @@
 #include "ServerUrl.h"
 
+#include <QUrl>
+
 #include <algorithm>
 #include <array>
 
@@ -44,4 +46,41 @@ QString normalizeServerUrl(const QString &typed)
     if (scheme.isEmpty())
         scheme = u"http://"_s;
     return scheme.append(text.mid(pos));
+}
+
+namespace {
+
+int defaultPort(const QString &scheme)
+{
+    return scheme == u"https"_s ? 443 : 80;
+}
+
+int portOf(const QUrl &url)
+{
+    return url.port(defaultPort(url.scheme()));
+}
+
+} // namespace
+
+RedirectTarget redirectTarget(const QUrl &from, const QUrl &to)
+{
+    if (from.host() != to.host())
+        return RedirectTarget::Elsewhere;
+    if (from.scheme() == to.scheme() && portOf(from) == portOf(to))
+        return RedirectTarget::SameOrigin;
+    const bool samePlace = from.userInfo() == to.userInfo()
+        && from.path(QUrl::FullyEncoded) == to.path(QUrl::FullyEncoded)
+        && from.query(QUrl::FullyEncoded) == to.query(QUrl::FullyEncoded);
+    if (from.scheme() == u"http"_s && portOf(from) == 80 && to.scheme() == u"https"_s
+        && portOf(to) == 443 && samePlace)
+        return RedirectTarget::HttpsUpgrade;
+    return RedirectTarget::Elsewhere;
+}
+
+QString httpsAddress(const QString &baseUrl)
+{
+    QUrl url(baseUrl);
+    url.setScheme(u"https"_s);
+    url.setPort(-1);
+    return normalizeServerUrl(url.toString());
 }

@@ -242,7 +242,9 @@ QCoro::Task<> MainScreenModel::exportData()
     if (!m_root || !m_root->api())
         co_return;
     QPointer self(this);
-    HostBridge &host = m_root->host();
+    // The file is saved even when the screen has gone meanwhile; the host lives as long as
+    // the root, and the program may end while the answer is on its way.
+    QPointer<AppRoot> root = m_root;
     const ApiClient api = *m_root->api();
     setError(QString());
     std::optional<JsonNode> answer;
@@ -253,9 +255,11 @@ QCoro::Task<> MainScreenModel::exportData()
             setError(failureText(std::current_exception()));
         co_return;
     }
+    if (!root)
+        co_return;
     try {
-        const QString saved = co_await host.saveDownload(QString::fromLatin1(ExportFileName),
-                                                         answer->toIndentedJson());
+        const QString saved = co_await root->host().saveDownload(
+            QString::fromLatin1(ExportFileName), answer->toIndentedJson());
         if (self)
             setNote(u"Deine Daten wurden als %1 gespeichert (Download-Ordner)."_s.arg(saved));
     } catch (...) {

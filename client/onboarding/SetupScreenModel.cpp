@@ -189,19 +189,20 @@ QCoro::Task<> SetupScreenModel::checkServer()
     QPointer self(this);
     setMessage(QString());
     setBusy(true);
-    const QString address = normalizeServerUrl(m_addressText);
-    ApiClient client(address, QString(), m_requestLimit);
+    const ApiClient typed(normalizeServerUrl(m_addressText), QString(), m_requestLimit);
     try {
-        const HealthInfo health = co_await client.health();
+        const ApiClient::CheckedServer checked = co_await typed.checkServer();
         if (!self)
             co_return;
+        const HealthInfo &health = checked.health;
         if (!health.lol && !health.tft) {
             setMessage(u"Server erreichbar, aber dort ist kein Riot-Key eingetragen."_s);
         } else {
-            m_client = client;
+            // The address that answered: https where the server moved a plain one there.
+            m_client = ApiClient(checked.baseUrl, QString(), m_requestLimit);
             m_health = health;
             Q_EMIT healthChanged();
-            setAddressText(address);
+            setAddressText(checked.baseUrl);
             setStep(Step::Account);
         }
     } catch (...) {

@@ -1,9 +1,12 @@
 #include "ScriptedHttpServer.h"
 
+#include "TestCertificate.h"
+
 #include <QHostAddress>
 #include <QHttpServerRequest>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QSslConfiguration>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
@@ -89,6 +92,20 @@ ScriptedHttpServer::ScriptedHttpServer(QObject *parent)
 {
     const quint16 port = listen(QHostAddress::LocalHost, 0);
     m_baseUrl = u"http://127.0.0.1:%1"_s.arg(port);
+}
+
+ScriptedHttpServer::ScriptedHttpServer(quint16 port, bool tls)
+{
+    if (tls)
+        sslSetup(testServerTls());
+    const quint16 bound = listen(QHostAddress::LocalHost, port);
+    if (bound == 0 || (port != 0 && bound != port))
+        return;
+    QUrl url;
+    url.setScheme(tls ? u"https"_s : u"http"_s);
+    url.setHost(u"127.0.0.1"_s);
+    url.setPort(bound == (tls ? 443 : 80) ? -1 : bound);
+    m_baseUrl = url.toString();
 }
 
 void ScriptedHttpServer::script(const QByteArray &method, const QString &path,

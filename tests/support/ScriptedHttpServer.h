@@ -54,8 +54,15 @@ class ScriptedHttpServer : public QAbstractHttpServer
 
 public:
     explicit ScriptedHttpServer(QObject *parent = nullptr);
+    // On 127.0.0.1 at `port` (a scheme's default port, say; 0 for a free one), with TLS
+    // (testServerTls) when `tls`. Without the port (taken, or not ours to bind) the server
+    // does not listen.
+    ScriptedHttpServer(quint16 port, bool tls);
 
-    // The address to build a client with, e.g. "http://127.0.0.1:40123".
+    bool isListening() const { return !m_baseUrl.isEmpty(); }
+
+    // The address to build a client with, e.g. "http://127.0.0.1:40123"; without the port
+    // when it is the scheme's default.
     QString baseUrl() const { return m_baseUrl; }
 
     void script(const QByteArray &method, const QString &path, ScriptedAnswer answer);

@@ -3,6 +3,7 @@
 #include "ClosedPort.h"
 #include "ScriptedHttpServer.h"
 #include "TaskWaiter.h"
+#include "TestCertificate.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -541,10 +542,82 @@ private Q_SLOTS:
             QCOMPARE(request.target, from);
     }
 
-    // Requests of one client may overlap, and a client may go away while they run.
+    // Behind a TLS proxy a plain address answers with a redirect to https. Only the server
+    // check, which sends no token, follows it there; a request with a token never leaves its
+    // origin, nor does the check when it has one.
+    void onlyTheServerCheckGoesUpToHttps_data()
+    {
+        QTest::addColumn<bool>("withToken");
+        QTest::addColumn<bool>("check"); // the server check, else health
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("server check") << false << true << true;
+        QTest::newRow("server check with a token") << true << true << false;
+        QTest::newRow("health") << false << false << false;
+        QTest::newRow("health with a token") << true << false << false;
+    }
+
+    void onlyTheServerCheckGoesUpToHttps()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("The test's TLS server needs OpenSSL, which the Windows build does not bring.");
+#endif
+        QFETCH(bool, withToken);
+        QFETCH(bool, check);
+        QFETCH(bool, followed);
+        ScriptedHttpServer plain(80, false);
+        ScriptedHttpServer secure(443, true);
+        if (!plain.isListening() || !secure.isListening())
+            QSKIP("Ports 80 and 443 of 127.0.0.1 are taken or not ours to bind.");
+        trustTestCertificate();
+        ScriptedAnswer moved = ScriptedAnswer::json(301, {});
+        moved.headers = {{"Location", "https://127.0.0.1/health"}};
+        plain.script("GET", u"/health"_s, moved);
+        secure.script("GET", u"/health"_s, ScriptedAnswer::json(200, R"({"lol":true})"));
+
+        const ApiClient api(plain.baseUrl(), withToken ? u"tok"_s : QString(), 2000ms);
+        if (followed) {
+            const ApiClient::CheckedServer checked = TaskWaiter::wait(api.checkServer());
+            QCOMPARE(checked.baseUrl, u"https://127.0.0.1"_s);
+            QVERIFY(checked.health.lol);
+            QCOMPARE(secure.requests().size(), 1);
+        } else {
+            const auto failure = check ? failureOf(api.checkServer()) : failureOf(api.health());
+            QVERIFY(failure);
+            QCOMPARE(failure->code(), u"network"_s);
+            QVERIFY(secure.requests().isEmpty());
+        }
+        QCOMPARE(plain.requests().size(), 1);
+    }
+
+    // Without a redirect the server check answers for the address it was given.
+    void serverCheckKeepsItsAddress()
+    {
+        m_server->script("GET", u"/health"_s, ScriptedAnswer::json(200, R"({"tft":true})"));
+        const ApiClient::CheckedServer checked
+            = TaskWaiter::wait(ApiClient(m_server->baseUrl()).checkServer());
+        QCOMPARE(checked.baseUrl, m_server->baseUrl());
+        QVERIFY(checked.health.tft);
+        QVERIFY(!m_server->lastRequest().hasHeader("Authorization"));
+    }
+
+    // Requests of one client may overlap, and a client may go away while they run, also
+    // while a request follows a redirect that arrives after the client has gone.
+    void overlappingRequestsOutliveTheirClient_data()
+    {
+        QTest::addColumn<bool>("redirected");
+        QTest::newRow("answered") << false;
+        QTest::newRow("redirected") << true;
+    }
+
     void overlappingRequestsOutliveTheirClient()
     {
+        QFETCH(bool, redirected);
         ScriptedAnswer slow = ScriptedAnswer::json(200, R"({"displayName":"Held"})");
+        if (redirected) {
+            m_server->script("GET", u"/v1/me/"_s, slow);
+            slow = ScriptedAnswer::json(307, {});
+            slow.headers = {{"Location", "/v1/me/"}};
+        }
         slow.delay = 100ms;
         m_server->script("GET", u"/v1/me"_s, slow);
         m_server->script("GET", u"/v1/content/classes"_s,
@@ -557,6 +630,9 @@ private Q_SLOTS:
 
         QCOMPARE(TaskWaiter::wait(std::move(classes)).classes.size(), 1);
         QCOMPARE(TaskWaiter::wait(std::move(me)).displayName, u"Held"_s);
+        // The token went along on the redirect, copied before the client went.
+        for (const RecordedRequest &request : m_server->requests())
+            QCOMPARE(request.header("Authorization"), "Bearer tok"_ba);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "ScriptedHttpServer.h"
 #include "SetupScreenModel.h"
 #include "TaskWaiter.h"
+#include "TestCertificate.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,8 +51,11 @@ struct Fixture {
     ManualClock clock;
     SetupScreenModel model;
 
+    // `port` and `tls` as for ScriptedHttpServer.
     explicit Fixture(const QByteArray &health,
-                     ScriptedAnswer player = ScriptedAnswer::json(200, Player))
+                     ScriptedAnswer player = ScriptedAnswer::json(200, Player), quint16 port = 0,
+                     bool tls = false)
+        : server(port, tls)
     {
         server.script("GET", u"/health"_s, ScriptedAnswer::json(200, health));
         server.script("GET", u"/v1/me"_s, player);
@@ -95,6 +99,7 @@ private Q_SLOTS:
     void checkingTheServer_data();
     void checkingTheServer();
     void unreachableServerStaysOnServer();
+    void plainAddressOfAServerBehindHttps();
     void readingTheRiotId_data();
     void readingTheRiotId();
     void openModeLinksAtOnce();
@@ -177,6 +182,37 @@ void TestSetupScreenModel::unreachableServerStaysOnServer()
     QCOMPARE(f.model.step(), Step::Server);
     QCOMPARE(f.model.message(), messageFor("network", 0));
     QVERIFY(!f.model.busy());
+}
+
+// A server behind a TLS proxy, typed without a scheme: its plain address answers the check
+// with a redirect to https, and the setup goes on there, where the link is sent and whose
+// address is saved. The token never goes to the plain address.
+void TestSetupScreenModel::plainAddressOfAServerBehindHttps()
+{
+#ifdef Q_OS_WIN
+    QSKIP("The test's TLS server needs OpenSSL, which the Windows build does not bring.");
+#endif
+    ScriptedHttpServer plain(80, false);
+    Fixture f(OpenHealth, ScriptedAnswer::json(200, Player), 443, true);
+    if (!plain.isListening() || !f.server.isListening())
+        QSKIP("Ports 80 and 443 of 127.0.0.1 are taken or not ours to bind.");
+    trustTestCertificate();
+    ScriptedAnswer moved = ScriptedAnswer::json(301, {});
+    moved.headers = {{"Location", "https://127.0.0.1/health"}};
+    plain.script("GET", u"/health"_s, moved);
+    plain.setDefaultAnswer(ScriptedAnswer::json(200, Linked));
+    f.server.script("POST", u"/v1/players/link"_s, ScriptedAnswer::json(200, Linked));
+    f.model.setAddressText(u"127.0.0.1"_s);
+
+    QVERIFY(f.reachAccount());
+    QCOMPARE(f.model.addressText(), u"https://127.0.0.1"_s);
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+    TaskWaiter::wait(f.model.link());
+    QCOMPARE(f.root.serverUrl(), u"https://127.0.0.1"_s);
+    QCOMPARE(f.root.screen(), AppRoot::Screen::Class);
+    QCOMPARE(f.requestsTo(u"/v1/players/link"_s).size(), 1);
+    QCOMPARE(plain.requests().size(), 1);
+    QCOMPARE(plain.requests().first().target, u"/health"_s);
 }
 
 void TestSetupScreenModel::readingTheRiotId_data()
@@ -473,9 +509,8 @@ void TestSetupScreenModel::lateAnswersAfterBackChangeNothing_data()
     QTest::newRow("link start, icon mode")
         << Started::LinkStart << IconHealth << u"/v1/players/link/start"_s
         << ScriptedAnswer::json(200, Challenge) << Step::Server << false;
-    QTest::newRow("link, open mode")
-        << Started::OpenLink << OpenHealth << u"/v1/players/link"_s
-        << ScriptedAnswer::json(200, Linked) << Step::Server << true;
+    QTest::newRow("link, open mode") << Started::OpenLink << OpenHealth << u"/v1/players/link"_s
+                                     << ScriptedAnswer::json(200, Linked) << Step::Server << true;
     QTest::newRow("failing link, open mode")
         << Started::FailingOpenLink << OpenHealth << u"/v1/players/link"_s
         << ScriptedAnswer::json(503, R"({"error":"riot_unavailable"})") << Step::Server << false;
@@ -483,9 +518,9 @@ void TestSetupScreenModel::lateAnswersAfterBackChangeNothing_data()
         << Started::SignOnStart << SignOnHealth << u"/v1/auth/rso/start"_s
         << ScriptedAnswer::json(200, R"({"state":"s","url":"https://riot.example/"})")
         << Step::Server << false;
-    QTest::newRow("icon confirm")
-        << Started::IconConfirm << IconHealth << u"/v1/players/link/confirm"_s
-        << ScriptedAnswer::json(200, Linked) << Step::Account << true;
+    QTest::newRow("icon confirm") << Started::IconConfirm << IconHealth
+                                  << u"/v1/players/link/confirm"_s
+                                  << ScriptedAnswer::json(200, Linked) << Step::Account << true;
 }
 
 // "Zurück" while a request of the step is under way: its late answer moves no step, opens no
@@ -511,9 +546,9 @@ void TestSetupScreenModel::lateAnswersAfterBackChangeNothing()
         QCOMPARE(f.model.step(), Step::Icon);
     }
 
-    QCoro::Task<> action = started == Started::SignOnStart  ? f.model.signOn()
-                           : started == Started::IconConfirm ? f.model.confirmIcon()
-                                                             : f.model.link();
+    QCoro::Task<> action = started == Started::SignOnStart ? f.model.signOn()
+        : started == Started::IconConfirm                  ? f.model.confirmIcon()
+                                                           : f.model.link();
     QTRY_COMPARE(f.requestsTo(route).size(), 1);
     f.model.goBack();
     QCOMPARE(f.model.step(), backTo);
