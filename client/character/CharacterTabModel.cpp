@@ -1,6 +1,7 @@
 #include "CharacterTabModel.h"
 
 #include "ApiError.h"
+#include "AppRoot.h"
 #include "Detached.h"
 #include "DisplayVocabulary.h"
 #include "FailureText.h"
@@ -31,6 +32,12 @@ CharacterTabModel::CharacterTabModel(QObject *parent)
 
 void CharacterTabModel::begin()
 {
+    // Loaded at opening and after each action; the refresh by keyboard loads it again, as it
+    // does the other tabs. The connection ends with the tab.
+    if (const AppRoot *root = screen()->root()) {
+        connect(&root->commands(), &ScreenCommands::refreshRequested, this,
+                [this] { detach(loadCharacter()); });
+    }
     detach(loadCharacter());
 }
 

@@ -185,6 +185,29 @@ private Q_SLOTS:
         QCOMPARE(f.requestsTo("GET", u"/v1/content/equipment"_s), 2);
     }
 
+    // F5 loads the open tab again, through the same newest-load rule; a closed tab hears no
+    // more of it.
+    void keyboardRefreshReloadsTheTab()
+    {
+        Fixture f;
+        f.tab->start();
+        QTRY_COMPARE(f.tab->levelText(), u"Lv 4"_s);
+
+        QByteArray higher = Sheet;
+        higher.replace(R"("level":4)", R"("level":5)");
+        f.server.rescript("GET", u"/v1/me/character"_s, ScriptedAnswer::json(200, higher));
+        f.root->commands().refresh();
+        QTRY_COMPARE(f.tab->levelText(), u"Lv 5"_s);
+        QCOMPARE(f.requestsTo("GET", u"/v1/me/character"_s), 2);
+        QCOMPARE(f.requestsTo("GET", u"/v1/me/forge"_s), 2);
+        QCOMPARE(f.requestsTo("GET", u"/v1/content/equipment"_s), 1);
+
+        f.tab.reset();
+        f.root->commands().refresh();
+        QTest::qWait(50);
+        QCOMPARE(f.requestsTo("GET", u"/v1/me/character"_s), 2);
+    }
+
     void failedFirstLoadStaysLoading()
     {
         Fixture f;
