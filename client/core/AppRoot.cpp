@@ -99,6 +99,7 @@ QCoro::Task<> AppRoot::loadSession(ApiClient client)
 QCoro::Task<> AppRoot::onLinked(QString serverUrl, QString token)
 {
     QPointer self(this);
+    const auto requestLimit = m_requestLimit;
     const QList<SettingsChange> changes{SettingsChange::serverUrl(serverUrl),
                                         SettingsChange::token(token)};
     std::exception_ptr failure;
@@ -111,7 +112,7 @@ QCoro::Task<> AppRoot::onLinked(QString serverUrl, QString token)
         // A token that can be neither stored nor kept would stay a live session on the
         // server, and every new attempt would add one more.
         try {
-            co_await ApiClient(serverUrl, token, m_requestLimit).logout();
+            co_await ApiClient(serverUrl, token, requestLimit).logout();
         } catch (...) {
             // The server forgets it at its own expiry; the player must hear about the store.
         }
@@ -121,7 +122,7 @@ QCoro::Task<> AppRoot::onLinked(QString serverUrl, QString token)
         co_return;
     setServerUrl(serverUrl);
     setError(QString());
-    co_await loadSession(ApiClient(serverUrl, token, m_requestLimit));
+    co_await loadSession(ApiClient(serverUrl, token, requestLimit));
 }
 
 QCoro::Task<> AppRoot::endRun(std::chrono::milliseconds limit)

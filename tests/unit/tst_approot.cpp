@@ -1,3 +1,4 @@
+#include "ApiError.h"
 #include "AppRoot.h"
 #include "ClosedPort.h"
 #include "CredentialMessages.h"
@@ -9,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -115,6 +117,7 @@ private Q_SLOTS:
     void failedLoadEndsOnSetup_data();
     void failedLoadEndsOnSetup();
     void firstFailureDecidesWithoutWaitingForTheRest();
+    void requestLeftRunningFollowsItsRedirect();
     void unreadableSettingsEndOnSetup();
     void unreadableCredentialStorageKeepsTheAddress_data();
     void unreadableCredentialStorageKeepsTheAddress();
@@ -287,6 +290,32 @@ void TestAppRoot::firstFailureDecidesWithoutWaitingForTheRest()
     QTest::qWait(500);
     QCOMPARE(root.error(), u"Unerwarteter Fehler (503, Status 503)"_s);
     QVERIFY(host.credential);
+}
+
+// The load settles at its first failure and its client goes; a request still running then
+// follows its redirect on what it took of the client when it started.
+void TestAppRoot::requestLeftRunningFollowsItsRedirect()
+{
+    ScriptedHttpServer server;
+    ScriptedAnswer moved = ScriptedAnswer::json(307, {});
+    moved.headers = {{"Location", "/v1/me/"}};
+    moved.delay = 300ms;
+    scriptSession(server, PlayerWithClass,
+                  {{u"/v1/me"_s, moved},
+                   {u"/v1/content/essences"_s,
+                    ScriptedAnswer::json(500, R"({"error":"internal_error"})")}});
+    server.script("GET", u"/v1/me/"_s, ScriptedAnswer::json(200, PlayerWithClass));
+    FakeHostBridge host;
+    save(host, server.baseUrl(), u"t"_s);
+    AppRoot root(host, 5s);
+
+    root.start();
+    QTRY_COMPARE(root.screen(), Screen::Setup);
+    QCOMPARE(root.error(), ApiError(u"internal_error"_s, 500).message());
+    QTRY_VERIFY(std::any_of(server.requests().cbegin(), server.requests().cend(),
+                            [](const RecordedRequest &r) { return r.target == u"/v1/me/"_s; }));
+    QCOMPARE(server.lastRequest().header("Authorization"), "Bearer t"_ba);
+    QCOMPARE(root.screen(), Screen::Setup);
 }
 
 void TestAppRoot::unreadableSettingsEndOnSetup()
