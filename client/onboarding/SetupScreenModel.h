@@ -126,9 +126,10 @@ private:
     // Leaving a step, or ending the sign-in, starts a new generation: whatever an older one's
     // requests answer later changes nothing on the screen, and its polling stops.
     void leaveStep() { ++m_generation; }
-    bool isCurrent(const QPointer<SetupScreenModel> &self, int generation) const
+    // Static: asked after a wait, when the screen may be gone (a wait wakes as it goes).
+    static bool isCurrent(const QPointer<SetupScreenModel> &self, int generation)
     {
-        return self && m_generation == generation;
+        return self && self->m_generation == generation;
     }
     void setStep(Step step);
     void setBusy(bool busy);
