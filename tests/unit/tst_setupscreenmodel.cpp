@@ -758,6 +758,16 @@ void TestSetupScreenModel::secondLinkWhileOneRunsSendsNothing()
     TaskWaiter::wait(press());
     TaskWaiter::wait(std::move(first));
     QCOMPARE(sent(), 1);
+
+    if (signOn) {
+        // The sign-in's poll ends before the screen goes.
+        f.server.script("GET", u"/v1/auth/rso/poll"_s,
+                        ScriptedAnswer::json(200, R"({"status":"failed"})"));
+        QTRY_COMPARE(f.clock.sleepers(), 1);
+        f.clock.advance(SetupScreenModel::PollInterval);
+        QTRY_VERIFY(!f.model.busy());
+        QCOMPARE(f.model.step(), Step::Account);
+    }
 }
 
 void TestSetupScreenModel::signOnThatCannotStartStaysOnAccount_data()
