@@ -30,6 +30,11 @@ bool expectTray()
     return qEnvironmentVariableIntValue("VANTOREL_TEST_TRAY") == 1;
 }
 
+bool expectWindowManager()
+{
+    return qEnvironmentVariableIntValue("VANTOREL_TEST_WM") == 1;
+}
+
 // The X11 icon is a small widget of Qt's own; clicks on it are what the user's clicks are.
 QWidget *trayIconWidget()
 {
@@ -271,6 +276,44 @@ private Q_SLOTS:
         host->trayIcon()->menu().actions().at(0)->trigger();
         QTRY_VERIFY(!window->windowStates().testFlag(Qt::WindowMinimized));
         QVERIFY(window->isVisible());
+    }
+
+    // "Öffnen" gives the window the keyboard focus, so the player can type at once: a
+    // minimised one, and one that lies behind another program's window. Only a window manager
+    // minimises a window and hands the focus around.
+    void openGivesTheWindowTheFocus_data()
+    {
+        QTest::addColumn<bool>("minimised");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("behind another window") << false;
+    }
+
+    void openGivesTheWindowTheFocus()
+    {
+        QFETCH(bool, minimised);
+        if (!expectTray() || !expectWindowManager())
+            QSKIP("needs a notification area and a window manager");
+        auto host = startShownHost();
+        QVERIFY(host);
+        QQuickWindow *window = host->mainWindow();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        if (minimised) {
+            window->showMinimized();
+            QTRY_VERIFY(window->windowStates().testFlag(Qt::WindowMinimized));
+        }
+        // Another program's window has the focus meanwhile.
+        QWindow other;
+        other.setGeometry(window->geometry());
+        other.show();
+        other.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTRY_VERIFY(!window->isActive());
+
+        host->trayIcon()->menu().actions().at(0)->trigger();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(QGuiApplication::focusWindow(), window);
+        QVERIFY(!window->windowStates().testFlag(Qt::WindowMinimized));
     }
 
     void quitEndsWithStatusZeroWhileHidden()

@@ -34,6 +34,14 @@ const QByteArray CarriedBlade = QByteArray(WornBlade).replace("true}", "false}")
 const QByteArray Helmet = R"({"id":"i2","name":"Wachhelm","rarity":"common","slot":"kopf",
     "upgrade":0,"stats":{"hp":20},"equipped":false,"usable":true,"upgradeCost":{"eisen":4},
     "salvageValue":{"eisen":3}})";
+// Fully upgraded: no upgrade cost.
+const QByteArray Circlet = R"({"id":"i3","name":"Stirnreif","rarity":"common","slot":"kopf",
+    "upgrade":5,"stats":{"hp":5},"equipped":false,"usable":true,"salvageValue":{"eisen":1}})";
+// A recipe with a perk in two rarities.
+const QByteArray PerkRecipe = R"({"recipes":[{"baseId":"b2","name":"Dornhelm","slot":"kopf",
+    "perk":"Dornen","essences":{"primary":"eisen","secondary":"wild"},"variants":[
+    {"rarity":"common","stats":{"hp":8},"cost":{"eisen":10}},
+    {"rarity":"epic","stats":{"hp":30},"cost":{"eisen":90}}]}]})";
 
 // A sheet at level 3 (45 of 90 experience) with `equipped` worn and `inventory` carried.
 QByteArray sheet(const QByteArray &equipped, const QByteArray &inventory)
@@ -45,9 +53,10 @@ QByteArray sheet(const QByteArray &equipped, const QByteArray &inventory)
 
 // The host of a player on the main screen with the tab "Charakter" opened by a click and
 // loaded: nothing worn, the blade and the helmet carried, `forge` as the forge's answer.
-// `player` replaces the player record.
-std::unique_ptr<RunningHost> openCharacterTab(const QByteArray &forge = NoRecipes,
-                                              const QByteArray &player = Player)
+// `player` replaces the player record, `character` the sheet.
+std::unique_ptr<RunningHost>
+openCharacterTab(const QByteArray &forge = NoRecipes, const QByteArray &player = Player,
+                 const QByteArray &character = sheet("", CarriedBlade + "," + Helmet))
 {
     auto running = std::make_unique<RunningHost>();
     ScriptedHttpServer &server = running->server;
@@ -56,8 +65,7 @@ std::unique_ptr<RunningHost> openCharacterTab(const QByteArray &forge = NoRecipe
     server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
     server.script("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(200, R"({"grants":[]})"));
     server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
-    server.script("GET", u"/v1/me/character"_s,
-                  ScriptedAnswer::json(200, sheet("", CarriedBlade + "," + Helmet)));
+    server.script("GET", u"/v1/me/character"_s, ScriptedAnswer::json(200, character));
     server.script("GET", u"/v1/content/equipment"_s, ScriptedAnswer::json(200, Equipment));
     server.script("GET", u"/v1/me/forge"_s, ScriptedAnswer::json(200, forge));
     // The main screen has loaded and laid out, so the tab row stays where it is.
@@ -334,6 +342,118 @@ private Q_SLOTS:
         QCOMPARE(colourOf(u"Wachhelm/costLabel"_s), QColor(u"#a49cb8"_s));
         QCOMPARE(colourOf(u"recipe/costLabel"_s), QColor(u"#ece8f6"_s));
         QCOMPARE(colourOf(u"recipe/costPlus"_s), QColor(u"#ece8f6"_s));
+    }
+
+    // The buttons a card shows: a worn item can be taken off and upgraded, but not put on or
+    // salvaged; a carried one can be put on and salvaged; without an upgrade cost there is no
+    // upgrade.
+    void cardActions_data()
+    {
+        QTest::addColumn<QString>("itemName");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("worn: Ablegen") << u"Eisenklinge"_s << u"unequipButton"_s << true;
+        QTest::newRow("worn: no Anlegen") << u"Eisenklinge"_s << u"equipButton"_s << false;
+        QTest::newRow("worn: Aufwerten") << u"Eisenklinge"_s << u"upgradeButton"_s << true;
+        QTest::newRow("worn: no Zerlegen") << u"Eisenklinge"_s << u"salvageButton"_s << false;
+        QTest::newRow("carried: no Ablegen") << u"Wachhelm"_s << u"unequipButton"_s << false;
+        QTest::newRow("carried: Anlegen") << u"Wachhelm"_s << u"equipButton"_s << true;
+        QTest::newRow("carried: Zerlegen") << u"Wachhelm"_s << u"salvageButton"_s << true;
+        QTest::newRow("no upgrade cost: no Aufwerten")
+            << u"Stirnreif +5"_s << u"upgradeButton"_s << false;
+        QTest::newRow("no upgrade cost: Zerlegen")
+            << u"Stirnreif +5"_s << u"salvageButton"_s << true;
+    }
+
+    void cardActions()
+    {
+        QFETCH(QString, itemName);
+        QFETCH(QString, button);
+        auto running = openCharacterTab(NoRecipes, Player,
+                                        sheet(R"("waffe":)" + WornBlade, Helmet + "," + Circlet));
+        QVERIFY(running);
+        QQuickItem *found = nullptr;
+        QTRY_VERIFY((found = buttonOn(running->window->contentItem(), itemName, button)));
+        QVERIFY(QQuickTest::qWaitForPolish(running->window));
+        QTEST(found->isVisible(), "shown");
+    }
+
+    // Hero and equipment side by side in a window wider than 820 px, else one above the other.
+    void heroAndEquipmentStack_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("820 px: stacked") << 820 << false;
+        QTest::newRow("821 px: side by side") << 821 << true;
+    }
+
+    void heroAndEquipmentStack()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sideBySide);
+        auto running = openCharacterTab();
+        QVERIFY(running);
+        running->window->resize(width, 740);
+        QTRY_COMPARE(running->window->width(), width);
+        QVERIFY(QQuickTest::qWaitForPolish(running->window));
+        QQuickItem *hero = running->item(u"heroPanel"_s);
+        QQuickItem *equipment = running->item(u"equipmentPanel"_s);
+        QVERIFY(hero && equipment);
+        const QRectF heroBox = QuickItems::sceneBox(hero);
+        const QRectF equipmentBox = QuickItems::sceneBox(equipment);
+        if (sideBySide) {
+            QCOMPARE(equipmentBox.top(), heroBox.top());
+            QCOMPARE(QuickItems::gapBetween(hero, equipment, true), 16.0);
+        } else {
+            QCOMPARE(equipmentBox.left(), heroBox.left());
+            QCOMPARE(equipmentBox.width(), heroBox.width());
+            QCOMPARE(QuickItems::gapBetween(hero, equipment), 16.0);
+        }
+    }
+
+    // An empty inventory counts "0 / 20" and says why it is empty, instead of an empty grid.
+    void emptyInventory()
+    {
+        auto running = openCharacterTab(NoRecipes, Player, sheet(R"("waffe":)" + WornBlade, ""));
+        QVERIFY(running);
+        QVERIFY(QQuickTest::qWaitForPolish(running->window));
+        QCOMPARE(running->item(u"inventoryCount"_s)->property("text").toString(), u"0 / 20"_s);
+        QQuickItem *empty = running->item(u"inventoryEmpty"_s);
+        QVERIFY(empty->isVisible());
+        QVERIFY(empty->property("text").toString().startsWith(u"Noch nichts im Inventar."_s));
+        QVERIFY(!running->item(u"inventory"_s)->isVisible());
+    }
+
+    // The forge writes a recipe's perk in gold in the rarity picked if that is epic or
+    // legendary, else muted.
+    void recipePerkColour_data()
+    {
+        QTest::addColumn<QString>("rarity");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("common: muted") << u"common"_s << QColor(u"#a49cb8"_s);
+        QTest::newRow("epic: gold") << u"epic"_s << QColor(u"#e3b45a"_s);
+    }
+
+    void recipePerkColour()
+    {
+        QFETCH(QString, rarity);
+        QFETCH(QColor, colour);
+        const QColor rarityColour = colour;
+        auto running = openCharacterTab(PerkRecipe);
+        QVERIFY(running);
+        auto *tab = running->window->findChild<CharacterTabModel *>();
+        QVERIFY(tab);
+        tab->chooseRarity(RecordListModel::keyOf(QJsonValue(u"b2"_s)), rarity);
+        QList<QQuickItem *> recipes;
+        collectType(running->window->contentItem(), "RecipeCard", recipes);
+        QCOMPARE(recipes.size(), 1);
+        QList<QQuickItem *> texts;
+        collectType(recipes.first(), "BodyText", texts);
+        const auto perk = std::find_if(texts.cbegin(), texts.cend(), [](QQuickItem *text) {
+            return text->property("text").toString() == u"Dornen"_s;
+        });
+        QVERIFY(perk != texts.cend());
+        QTRY_COMPARE((*perk)->property("color").value<QColor>(), rarityColour);
     }
 
     // The experience bar is a progress bar named "Erfahrung"; Qt 6.4 gives a Quick progress bar

@@ -350,6 +350,25 @@ private Q_SLOTS:
         QVERIFY(field->hasActiveFocus());
         QVERIFY(running->item(u"inviteButton"_s)->isEnabled());
     }
+
+    // The tab left is discarded; coming back makes it anew, and it loads the guild again.
+    void comingBackLoadsAgain()
+    {
+        auto running = openGuildTab(guild());
+        QVERIFY(running);
+        const qsizetype loads = running->requestsTo("GET", u"/v1/me/guild"_s);
+        QCOMPARE(loads, 1);
+        QTest::mouseClick(running->window, Qt::LeftButton, {},
+                          QuickItems::centreOf(running->item(u"tab_overview"_s)));
+        QTRY_VERIFY(!running->window->findChild<GuildTabModel *>());
+
+        QTest::mouseClick(running->window, Qt::LeftButton, {},
+                          QuickItems::centreOf(running->item(u"tab_guild"_s)));
+        QTRY_COMPARE(running->requestsTo("GET", u"/v1/me/guild"_s), loads + 1);
+        auto *tab = running->window->findChild<GuildTabModel *>();
+        QVERIFY(tab);
+        QTRY_VERIFY(tab->loaded());
+    }
 };
 
 QTEST_MAIN(TestGuildTabUi)

@@ -15,6 +15,7 @@
 #include <QQmlExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRawFont>
 #include <QTest>
 #include <QtGui/private/qguiapplication_p.h>
 #include <QtQuickTest/quicktest.h>
@@ -1744,6 +1745,21 @@ Item {
         QVERIFY(scene.loadFile(QUrl(u"qrc:/Vantorel/Samples/ThemeSample.qml"_s), {1040, 740}));
         QCOMPARE(scene.root()->width(), 1040.0);
         QVERIFY(scene.root()->implicitHeight() > 740);
+    }
+
+    // Pixel text is drawn in the bundled pixel font, and that font holds every letter and mark
+    // of German text, so none falls back to another font in the middle of a word.
+    void pixelFontCoversGermanText()
+    {
+        Scene scene;
+        QVERIFY(scene.load("PixelText { text: \"Äußerst – „gut“ …\" }"));
+        QTRY_VERIFY(scene.root()->property("font").value<QFont>().family() != u"monospace"_s);
+        const QFont font = scene.root()->property("font").value<QFont>();
+        const QRawFont raw = QRawFont::fromFont(font);
+        QVERIFY(raw.isValid());
+        QCOMPARE(raw.familyName(), u"Press Start 2P"_s);
+        for (const QChar letter : u"ÄÖÜäöüß–…„“"_s)
+            QVERIFY2(raw.supportsCharacter(letter), qPrintable(QString(letter)));
     }
 };
 

@@ -497,6 +497,69 @@ private Q_SLOTS:
         QVERIFY(f.row(f.tab->inventory(), 0).value(u"upgradeAffordable"_s).toBool());
         QCOMPARE(f.requestsTo("GET", u"/v1/me/character"_s), before);
     }
+
+    // At the highest level there is no next one: the line says so and the bar is full.
+    void experienceAtTheHighestLevel_data()
+    {
+        QTest::addColumn<QByteArray>("next");
+        QTest::newRow("null") << QByteArray(R"("xpForNext":null)");
+        QTest::newRow("left out") << QByteArray(R"("xpForNextGone":8)");
+    }
+    void experienceAtTheHighestLevel()
+    {
+        QFETCH(QByteArray, next);
+        Fixture f;
+        f.server.rescript(
+            "GET", u"/v1/me/character"_s,
+            ScriptedAnswer::json(200, QByteArray(Sheet).replace(R"("xpForNext":8)", next)));
+        TaskWaiter::wait(f.tab->loadCharacter());
+        QVERIFY(f.tab->loaded());
+        QCOMPARE(f.tab->experienceText(), u"Höchststufe"_s);
+        QCOMPARE(f.tab->experiencePercent(), 100);
+    }
+
+    // After an action the main screen's refresh may fail: that failure is the main screen's
+    // to show. The tab keeps its note, shows no error and is no longer busy.
+    void failedRefreshAfterAnActionIsTheMainScreens()
+    {
+        Fixture f;
+        TaskWaiter::wait(f.tab->loadCharacter());
+        f.server.script("POST", u"/v1/me/items/h1/equip"_s, ScriptedAnswer::json(200, "{}"));
+        f.server.rescript("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(500, ""));
+
+        f.tab->equip(RecordListModel::keyOf(QJsonValue(u"h1"_s)));
+        QTRY_VERIFY(!f.tab->busy());
+        QCOMPARE(f.requestsTo("GET", u"/v1/me/grants"_s), 1);
+        QCOMPARE(f.tab->note(), u"Helm angelegt."_s);
+        QCOMPARE(f.tab->error(), QString());
+        QCOMPARE(f.screen.error(), ApiError(u"500"_s, 500).message());
+    }
+
+    // Each card keeps the rarity picked on it; picking on one leaves the others alone.
+    void rarityIsPickedPerCard()
+    {
+        Fixture f;
+        f.server.rescript("GET", u"/v1/me/forge"_s,
+                          ScriptedAnswer::json(200,
+                                               QByteArray(Forge).replace(
+                                                   R"("stats":{"attack":9},"cost":{"eisen":2}}])",
+                                                   R"("stats":{"attack":9},"cost":{"eisen":2}},
+                 {"rarity":"epic","stats":{"attack":30},"cost":{"eisen":40}}])")));
+        TaskWaiter::wait(f.tab->loadCharacter());
+        const QString helm = RecordListModel::keyOf(QJsonValue(u"b-helm"_s));
+        const QString axe = RecordListModel::keyOf(QJsonValue(u"b-axe"_s));
+        const auto rarities = [&f] {
+            return QStringList{f.row(f.tab->recipes(), 0).value(u"rarity"_s).toString(),
+                               f.row(f.tab->recipes(), 1).value(u"rarity"_s).toString()};
+        };
+        QCOMPARE(rarities(), (QStringList{u"common"_s, u"common"_s}));
+        f.tab->chooseRarity(helm, u"epic"_s);
+        QCOMPARE(rarities(), (QStringList{u"epic"_s, u"common"_s}));
+        f.tab->chooseRarity(axe, u"epic"_s);
+        f.tab->chooseRarity(helm, u"common"_s);
+        QCOMPARE(rarities(), (QStringList{u"common"_s, u"epic"_s}));
+        QCOMPARE(f.row(f.tab->recipes(), 1).value(u"rarityIndex"_s).toInt(), 1);
+    }
 };
 
 QTEST_MAIN(TestCharacterTabModel)

@@ -759,6 +759,25 @@ private Q_SLOTS:
         QVERIFY(validity.count() > 0);
     }
 
+    // A donation whose balance refresh fails: the failure is the main screen's to show; the
+    // tab keeps its note, shows no error and is no longer busy.
+    void failedRefreshAfterADonationIsTheMainScreens()
+    {
+        Fixture f(InGuild);
+        f.load();
+        f.tab.chooseDonation(0);
+        f.tab.setDonationAmount(4);
+        f.server.script("POST", u"/v1/me/guild/donate"_s, ScriptedAnswer::json(200, "{}"));
+        f.server.rescript("GET", u"/v1/me/grants"_s, ScriptedAnswer::json(500, ""));
+
+        f.tab.donate();
+        QTRY_VERIFY(!f.tab.busy());
+        QCOMPARE(f.requestsTo("GET", u"/v1/me/grants"_s), 1);
+        QCOMPARE(f.tab.note(), u"4 Eisen gespendet."_s);
+        QCOMPARE(f.tab.error(), QString());
+        QCOMPARE(f.screen.error(), ServerError);
+    }
+
     // Opening copies the guild; reloads leave the fields alone; a refusal keeps it open.
     void settingsForm()
     {

@@ -246,6 +246,85 @@ private Q_SLOTS:
         QVERIFY(card.value(u"canUpgrade"_s).toBool());
         QVERIFY(card.value(u"canSalvage"_s).toBool());
     }
+
+    // What a card offers: a worn item can be taken off but not salvaged and compares with
+    // nothing; a carried usable item compares with what its slot holds (all its non-zero stats
+    // when the slot is empty); without an upgrade cost there is no upgrade.
+    void itemCardOffers_data()
+    {
+        QTest::addColumn<bool>("equipped");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<bool>("withUpgradeCost");
+        QTest::addColumn<bool>("canEquip");
+        QTest::addColumn<bool>("canSalvage");
+        QTest::addColumn<bool>("canUpgrade");
+        QTest::addColumn<QStringList>("comparison");
+        QTest::newRow("worn") << true << u"head"_s << true << false << false << true
+                              << QStringList();
+        QTest::newRow("carried, slot empty")
+            << false << u"hand"_s << true << true << true << true
+            << QStringList{u"Leben +20 (gut)"_s, u"Magie -2 (schlecht)"_s,
+                           u"Verteidigung +5 (gut)"_s};
+        QTest::newRow("carried, slot taken")
+            << false << u"head"_s << true << true << true << true
+            << QStringList{u"Leben +10 (gut)"_s, u"Magie -2 (schlecht)"_s};
+        QTest::newRow("without upgrade cost")
+            << false << u"hand"_s << false << true << true << false
+            << QStringList{u"Leben +20 (gut)"_s, u"Magie -2 (schlecht)"_s,
+                           u"Verteidigung +5 (gut)"_s};
+    }
+    void itemCardOffers()
+    {
+        QFETCH(bool, equipped);
+        QFETCH(QString, slot);
+        QFETCH(bool, withUpgradeCost);
+        const CharacterSheet sheet = CharacterSheet::fromJson(JsonNode::parse(Sheet));
+        const EquipmentCatalog catalogue;
+        const EssenceAmounts balances{{u"eisen"_s, 50}};
+        const ItemDisplay::Context context{sheet, catalogue, Essences, balances};
+        Item item;
+        item.id = QJsonValue(9);
+        item.name = u"Reif"_s;
+        item.slot = slot;
+        item.usable = true;
+        item.equipped = equipped;
+        item.stats = stats(20, 0, -2, 5, 0);
+        if (withUpgradeCost)
+            item.upgradeCost = EssenceAmounts{{u"eisen"_s, 6}};
+        const QVariantMap card = ItemDisplay::itemCard(item, context).values;
+        QCOMPARE(card.value(u"equipped"_s).toBool(), equipped);
+        QTEST(card.value(u"canEquip"_s).toBool(), "canEquip");
+        QTEST(card.value(u"canSalvage"_s).toBool(), "canSalvage");
+        QTEST(card.value(u"canUpgrade"_s).toBool(), "canUpgrade");
+        QTEST(texts(card.value(u"comparison"_s).toList()), "comparison");
+        if (!withUpgradeCost)
+            QVERIFY(!card.value(u"upgradeAffordable"_s).toBool());
+    }
+
+    // The forge writes the perk in gold for the two highest rarities only.
+    void perkGold_data()
+    {
+        QTest::addColumn<QString>("rarity");
+        QTest::addColumn<bool>("gold");
+        QTest::newRow("common") << u"common"_s << false;
+        QTest::newRow("uncommon") << u"uncommon"_s << false;
+        QTest::newRow("rare") << u"rare"_s << false;
+        QTest::newRow("epic") << u"epic"_s << true;
+        QTest::newRow("legendary") << u"legendary"_s << true;
+    }
+    void perkGold()
+    {
+        QFETCH(QString, rarity);
+        const CharacterSheet sheet = CharacterSheet::fromJson(JsonNode::parse(Sheet));
+        const EquipmentCatalog catalogue;
+        const EssenceAmounts balances;
+        const ItemDisplay::Context context{sheet, catalogue, Essences, balances};
+        Recipe made = recipe({u"common"_s, u"uncommon"_s, u"rare"_s, u"epic"_s, u"legendary"_s});
+        made.perk = u"Dornen"_s;
+        const QVariantMap card = ItemDisplay::recipeCard(made, rarity, context).values;
+        QCOMPARE(card.value(u"rarity"_s).toString(), rarity);
+        QTEST(card.value(u"perkGold"_s).toBool(), "gold");
+    }
 };
 
 QTEST_APPLESS_MAIN(TestItemDisplay)

@@ -148,6 +148,7 @@ private Q_SLOTS:
     void syncShortensTheIntervalForFourMinutes();
     void secondSyncMovesTheDeadline();
     void failedSyncChangesNothingButTheError();
+    void secondSyncWhileOneRunsSendsNothing();
     void hiddenWindowSendsNothing();
     void shortlyHiddenKeepsTheMinute();
     void healthIsAskedOnceForThePublicPages();
@@ -368,6 +369,23 @@ void TestMainScreenModel::failedSyncChangesNothingButTheError()
     QCOMPARE(f.model->syncLabel(), u"Jetzt synchronisieren"_s);
     // No fast refreshes.
     QVERIFY(f.passTo(65s, {60s}));
+}
+
+void TestMainScreenModel::secondSyncWhileOneRunsSendsNothing()
+{
+    Fixture f;
+    QVERIFY(f.start());
+    ScriptedAnswer slow = ScriptedAnswer::json(200, "{}");
+    slow.delay = 300ms;
+    f.server.rescript("POST", u"/v1/me/sync"_s, slow);
+    f.model->perform(Action::Sync);
+    QTRY_COMPARE(f.requestsTo("POST", u"/v1/me/sync"_s), 1);
+    QVERIFY(f.model->syncing());
+    f.model->perform(Action::Sync);
+    QTRY_VERIFY(!f.model->syncing());
+    QCOMPARE(f.model->note(), SyncNote);
+    QTest::qWait(100);
+    QCOMPARE(f.requestsTo("POST", u"/v1/me/sync"_s), 1);
 }
 
 void TestMainScreenModel::hiddenWindowSendsNothing()

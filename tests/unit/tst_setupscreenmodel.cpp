@@ -1,6 +1,7 @@
 #include "ApiError.h"
 #include "AppRoot.h"
 #include "ClosedPort.h"
+#include "CredentialMessages.h"
 #include "FakeHostBridge.h"
 #include "ManualClock.h"
 #include "ScriptedHttpServer.h"
@@ -118,10 +119,17 @@ private Q_SLOTS:
     void lateAnswersAfterBackChangeNothing();
     void legalPages_data();
     void legalPages();
+    void failedLoadAfterLinkingIsShownInTheCurrentStep_data();
     void failedLoadAfterLinkingIsShownInTheCurrentStep();
     void cancelledUnlockStaysOnTheStepForAnotherTry_data();
     void cancelledUnlockStaysOnTheStepForAnotherTry();
     void backKeepsWhatWasTyped();
+    void unknownLinkModeStartsTheIconCheck();
+    void secondLinkWhileOneRunsSendsNothing_data();
+    void secondLinkWhileOneRunsSendsNothing();
+    void signOnThatCannotStartStaysOnAccount_data();
+    void signOnThatCannotStartStaysOnAccount();
+    void signOnWhoseTokenCannotBeSavedGoesBackToAccount();
 };
 
 void TestSetupScreenModel::startsFromTheRoot()
@@ -375,6 +383,9 @@ void TestSetupScreenModel::expiredChallengeGoesBackToAccount()
     // Without icon, number or validity the texts keep their places empty.
     QCOMPARE(f.model.iconUrl(), QUrl());
     QCOMPARE(f.model.iconAltText(), u"Profil-Icon "_s);
+    QCOMPARE(f.model.iconNumberText(), u" (Nr. , eines der Standard-Icons) und speichere."_s);
+    QCOMPARE(f.model.validityText(),
+             u"Danach kannst du dein Icon sofort zurückstellen. Gültig für  Minuten."_s);
 
     TaskWaiter::wait(f.model.confirmIcon());
     QCOMPARE(bodyOf(f.server.lastRequest()), (QJsonObject{{u"challengeId"_s, 5}}));
@@ -609,18 +620,44 @@ void TestSetupScreenModel::legalPages()
     QCOMPARE(f.host.openedAddresses.size(), privacy.isEmpty() ? 0 : 1);
 }
 
+void TestSetupScreenModel::failedLoadAfterLinkingIsShownInTheCurrentStep_data()
+{
+    QTest::addColumn<QByteArray>("health");
+    QTest::addColumn<Step>("step");
+
+    QTest::newRow("by riot id") << OpenHealth << Step::Account;
+    QTest::newRow("by icon") << IconHealth << Step::Icon;
+    QTest::newRow("by sign-on") << SignOnHealth << Step::Rso;
+}
+
 void TestSetupScreenModel::failedLoadAfterLinkingIsShownInTheCurrentStep()
 {
-    Fixture f(OpenHealth, ScriptedAnswer::json(500, R"({"error":"internal"})"));
+    QFETCH(QByteArray, health);
+    QFETCH(Step, step);
+    Fixture f(health, ScriptedAnswer::json(500, R"({"error":"internal"})"));
     f.server.script("POST", u"/v1/players/link"_s, ScriptedAnswer::json(200, Linked));
+    f.server.script("POST", u"/v1/players/link/start"_s, ScriptedAnswer::json(200, Challenge));
+    f.server.script("POST", u"/v1/players/link/confirm"_s, ScriptedAnswer::json(200, Linked));
+    f.server.script("POST", u"/v1/auth/rso/start"_s,
+                    ScriptedAnswer::json(200, R"({"state":"s","url":"https://riot.example/"})"));
+    f.server.script("GET", u"/v1/auth/rso/poll"_s,
+                    ScriptedAnswer::json(200, R"({"status":"done","token":"fresh-token"})"));
     TaskWaiter::wait(f.root.start()); // nothing saved: the root is on setup
     QVERIFY(f.reachAccount());
     f.model.setRiotIdText(u"Lumo#EUW"_s);
 
-    TaskWaiter::wait(f.model.link());
+    if (step == Step::Rso) {
+        TaskWaiter::wait(f.model.signOn());
+        QTRY_COMPARE(f.clock.sleepers(), 1);
+        f.clock.advance(SetupScreenModel::PollInterval);
+    } else {
+        TaskWaiter::wait(f.model.link());
+        if (step == Step::Icon)
+            TaskWaiter::wait(f.model.confirmIcon());
+    }
+    QTRY_COMPARE(f.model.message(), messageFor("internal", 500));
     QCOMPARE(f.root.screen(), AppRoot::Screen::Setup);
-    QCOMPARE(f.model.step(), Step::Account);
-    QCOMPARE(f.model.message(), messageFor("internal", 500));
+    QCOMPARE(f.model.step(), step);
     QVERIFY(!f.model.busy());
 }
 
@@ -694,6 +731,153 @@ void TestSetupScreenModel::backKeepsWhatWasTyped()
     QVERIFY(f.model.consent());
     QCOMPARE(f.model.riotIdText(), u"Lumo#EUW"_s);
     QCOMPARE(f.model.displayNameText(), u"Lumo"_s);
+}
+
+// The server announces a way to link that this program does not know: the button says
+// "Verbinden", and linking starts the profile-icon check rather than linking at once.
+void TestSetupScreenModel::unknownLinkModeStartsTheIconCheck()
+{
+    Fixture f(R"({"lol":true,"linkMode":"magic"})");
+    f.server.script("POST", u"/v1/players/link"_s, ScriptedAnswer::json(200, Linked));
+    f.server.script("POST", u"/v1/players/link/start"_s, ScriptedAnswer::json(200, Challenge));
+    QVERIFY(f.reachAccount());
+    QCOMPARE(f.model.accountButtonLabel(), u"Verbinden"_s);
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+
+    TaskWaiter::wait(f.model.link());
+    QCOMPARE(f.model.step(), Step::Icon);
+    QCOMPARE(f.model.iconAltText(), u"Profil-Icon 7"_s);
+    QStringList posted;
+    for (const RecordedRequest &request : f.requestsTo(u"/v1/players/link"_s))
+        posted.append(request.target);
+    QCOMPARE(posted, QStringList{u"/v1/players/link/start"_s});
+    QVERIFY(!f.host.credential);
+}
+
+void TestSetupScreenModel::secondLinkWhileOneRunsSendsNothing_data()
+{
+    QTest::addColumn<QByteArray>("health");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QByteArray>("answer");
+
+    QTest::newRow("by riot id") << OpenHealth << u"/v1/players/link"_s << Linked;
+    QTest::newRow("icon check") << IconHealth << u"/v1/players/link/start"_s << Challenge;
+    QTest::newRow("sign-on") << SignOnHealth << u"/v1/auth/rso/start"_s
+                             << QByteArray(R"({"state":"s","url":"https://riot.example/"})");
+}
+
+// A second press while the first request is under way sends nothing.
+void TestSetupScreenModel::secondLinkWhileOneRunsSendsNothing()
+{
+    QFETCH(QByteArray, health);
+    QFETCH(QString, route);
+    QFETCH(QByteArray, answer);
+    Fixture f(health);
+    ScriptedAnswer slow = ScriptedAnswer::json(200, answer);
+    slow.delay = 300ms;
+    f.server.script("POST", route, slow);
+    QVERIFY(f.reachAccount());
+    f.model.setRiotIdText(u"Lumo#EUW"_s);
+    const bool signOn = route.startsWith(u"/v1/auth"_s);
+    const auto press = [&f, signOn] { return signOn ? f.model.signOn() : f.model.link(); };
+    const auto sent = [&f, &route] {
+        const QList<RecordedRequest> requests = f.requestsTo(route);
+        return std::count_if(
+            requests.cbegin(), requests.cend(),
+            [&](const RecordedRequest &request) { return request.target == route; });
+    };
+
+    QCoro::Task<> first = press();
+    QTRY_COMPARE(sent(), 1);
+    QVERIFY(f.model.busy());
+    TaskWaiter::wait(press());
+    TaskWaiter::wait(std::move(first));
+    QCOMPARE(sent(), 1);
+
+    if (signOn) {
+        // The sign-in's poll ends before the screen goes.
+        f.server.script("GET", u"/v1/auth/rso/poll"_s,
+                        ScriptedAnswer::json(200, R"({"status":"failed"})"));
+        QTRY_COMPARE(f.clock.sleepers(), 1);
+        f.clock.advance(SetupScreenModel::PollInterval);
+        QTRY_VERIFY(!f.model.busy());
+        QCOMPARE(f.model.step(), Step::Account);
+    }
+}
+
+void TestSetupScreenModel::signOnThatCannotStartStaysOnAccount_data()
+{
+    QTest::addColumn<ScriptedAnswer>("start");
+    QTest::addColumn<bool>("browserFails");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("start refused") << ScriptedAnswer::json(503, R"({"error":"riot_unavailable"})")
+                                   << false << messageFor("riot_unavailable", 503);
+    QTest::newRow("no browser") << ScriptedAnswer::json(
+        200, R"({"state":"s","url":"https://riot.example/"})")
+                                << true << u"Kein Browser gefunden."_s;
+}
+
+// Without a started sign-in, or without a browser to show it, the player stays on the account
+// step with the reason, and nothing is polled.
+void TestSetupScreenModel::signOnThatCannotStartStaysOnAccount()
+{
+    QFETCH(ScriptedAnswer, start);
+    QFETCH(bool, browserFails);
+    Fixture f(SignOnHealth);
+    f.server.script("POST", u"/v1/auth/rso/start"_s, start);
+    f.server.script("GET", u"/v1/auth/rso/poll"_s,
+                    ScriptedAnswer::json(200, R"({"status":"done","token":"fresh-token"})"));
+    if (browserFails)
+        f.host.failWith(FakeHostBridge::Operation::OpenAddress, u"Kein Browser gefunden."_s);
+    QVERIFY(f.reachAccount());
+
+    TaskWaiter::wait(f.model.signOn());
+    QCOMPARE(f.model.step(), Step::Account);
+    QTEST(f.model.message(), "message");
+    QVERIFY(!f.model.busy());
+    QCOMPARE(f.host.calls.contains(u"openAddress"_s), browserFails);
+    QTest::qWait(50);
+    QCOMPARE(f.clock.sleepers(), 0);
+    f.clock.advance(SetupScreenModel::PollInterval);
+    QTest::qWait(50);
+    QVERIFY(f.requestsTo(u"/v1/auth/rso/poll"_s).isEmpty());
+    QVERIFY(!f.host.credential);
+}
+
+// The sign-on's token arrives but the keyring refuses it: the sign-in is over, and the player
+// is back on the account step with the keyring's message, to start again.
+void TestSetupScreenModel::signOnWhoseTokenCannotBeSavedGoesBackToAccount()
+{
+    Fixture f(SignOnHealth);
+    f.server.script("POST", u"/v1/auth/rso/start"_s,
+                    ScriptedAnswer::json(200, R"({"state":"s","url":"https://riot.example/"})"));
+    f.server.script("GET", u"/v1/auth/rso/poll"_s,
+                    ScriptedAnswer::json(200, R"({"status":"done","token":"fresh-token"})"));
+    f.server.script("POST", u"/v1/me/logout"_s, ScriptedAnswer::json(200, "{}"));
+    f.host.failWith(FakeHostBridge::Operation::WriteCredential, Kind::Refused,
+                    u"The operation was cancelled"_s);
+    TaskWaiter::wait(f.root.start()); // nothing saved: the root is on setup
+    QVERIFY(f.reachAccount());
+
+    TaskWaiter::wait(f.model.signOn());
+    QCOMPARE(f.model.step(), Step::Rso);
+    QTRY_COMPARE(f.clock.sleepers(), 1);
+    f.clock.advance(SetupScreenModel::PollInterval);
+    QTRY_COMPARE(f.model.step(), Step::Account);
+    QCOMPARE(
+        f.model.message(),
+        CredentialMessages::text(CredentialError(Kind::Refused, u"The operation was cancelled"_s)));
+    QVERIFY(f.model.message().startsWith(u"Der Schlüsselbund wurde nicht entsperrt"_s));
+    QVERIFY(!f.model.busy());
+    QVERIFY(f.model.canLink());
+    QCOMPARE(f.root.screen(), AppRoot::Screen::Setup);
+    QVERIFY(!f.host.credential);
+    QTRY_COMPARE(f.requestsTo(u"/v1/me/logout"_s).size(), 1);
+    // The sign-in is over: no further query.
+    f.clock.advance(SetupScreenModel::PollInterval);
+    QTest::qWait(50);
+    QCOMPARE(f.requestsTo(u"/v1/auth/rso/poll"_s).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSetupScreenModel)
