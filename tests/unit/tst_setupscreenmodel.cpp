@@ -13,6 +13,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Step = SetupScreenModel::Step;
@@ -130,6 +132,7 @@ private Q_SLOTS:
     void signOnThatCannotStartStaysOnAccount_data();
     void signOnThatCannotStartStaysOnAccount();
     void signOnWhoseTokenCannotBeSavedGoesBackToAccount();
+    void screenGoneWhileTheSignOnWaits();
 };
 
 void TestSetupScreenModel::startsFromTheRoot()
@@ -882,3 +885,18 @@ void TestSetupScreenModel::signOnWhoseTokenCannotBeSavedGoesBackToAccount()
 
 QTEST_GUILESS_MAIN(TestSetupScreenModel)
 #include "tst_setupscreenmodel.moc"
+
+// The screen goes (the window ends, a session opens elsewhere) while the sign-on waits for its
+// next query: the wait wakes as the screen is destroyed, and nothing touches it after that.
+void TestSetupScreenModel::screenGoneWhileTheSignOnWaits()
+{
+    auto f = std::make_unique<Fixture>(SignOnHealth);
+    f->server.script("POST", u"/v1/auth/rso/start"_s,
+                     ScriptedAnswer::json(200, R"({"state":"s1","url":"https://riot.example/"})"));
+    QVERIFY(f->reachAccount());
+    TaskWaiter::wait(f->model.signOn());
+    QTRY_COMPARE(f->clock.sleepers(), 1);
+
+    f.reset();
+    QTest::qWait(50);
+}
