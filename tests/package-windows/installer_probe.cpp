@@ -1,0 +1,92 @@
+// What the installer test asks Windows about the installed program, from inside the Wine
+// prefix, without relying on the program's own marks:
+//   installer_probe window       "shown" or "hidden" for each main window of vantorel.exe
+//   installer_probe close        closes each shown one, as its close button does
+//   installer_probe credential write|read   the generic credential entry app.vantorel.client/token
+#include <windows.h>
+// After windows.h, whose types it uses.
+#include <wincred.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <iterator>
+
+namespace {
+
+constexpr const wchar_t *CredentialTarget = L"app.vantorel.client/token";
+constexpr const char *CredentialSecret = "probe-secret";
+
+bool isVantorel(HWND window)
+{
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
+    if (!handle)
+        return false;
+    wchar_t path[MAX_PATH * 4];
+    DWORD size = DWORD(std::size(path));
+    const bool named = QueryFullProcessImageNameW(handle, 0, path, &size);
+    CloseHandle(handle);
+    const wchar_t *name = named ? std::wcsrchr(path, L'\\') : nullptr;
+    return name && _wcsicmp(name + 1, L"vantorel.exe") == 0;
+}
+
+struct Search {
+    bool close = false;
+    int found = 0;
+};
+
+BOOL CALLBACK visit(HWND window, LPARAM parameter)
+{
+    auto &search = *reinterpret_cast<Search *>(parameter);
+    wchar_t title[256] = {};
+    GetWindowTextW(window, title, int(std::size(title)));
+    // The main window's title; Qt may add the application's name after it.
+    if (std::wcsncmp(title, L"Vantorel", 8) != 0 || !isVantorel(window))
+        return TRUE;
+    const bool shown = IsWindowVisible(window);
+    ++search.found;
+    if (search.close) {
+        if (shown)
+            PostMessageW(window, WM_CLOSE, 0, 0);
+    } else {
+        std::printf("%s\n", shown ? "shown" : "hidden");
+    }
+    return TRUE;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && (std::strcmp(argv[1], "window") == 0 || std::strcmp(argv[1], "close") == 0)) {
+        Search search;
+        search.close = std::strcmp(argv[1], "close") == 0;
+        EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
+        return search.found > 0 ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "credential") == 0) {
+        if (std::strcmp(argv[2], "write") == 0) {
+            CREDENTIALW credential = {};
+            credential.Type = CRED_TYPE_GENERIC;
+            credential.TargetName = const_cast<wchar_t *>(CredentialTarget);
+            credential.CredentialBlobSize = DWORD(std::strlen(CredentialSecret));
+            credential.CredentialBlob
+                = reinterpret_cast<BYTE *>(const_cast<char *>(CredentialSecret));
+            credential.Persist = CRED_PERSIST_LOCAL_MACHINE;
+            return CredWriteW(&credential, 0) ? 0 : 1;
+        }
+        PCREDENTIALW credential = nullptr;
+        if (!CredReadW(CredentialTarget, CRED_TYPE_GENERIC, 0, &credential))
+            return 1;
+        const bool same = credential->CredentialBlobSize == std::strlen(CredentialSecret)
+            && std::memcmp(credential->CredentialBlob, CredentialSecret,
+                           credential->CredentialBlobSize)
+                == 0;
+        CredFree(credential);
+        return same ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: installer_probe window|close|credential write|read\n");
+    return 2;
+}
