@@ -2,9 +2,11 @@
 // prefix, without relying on the program's own marks:
 //   installer_probe window       "shown" or "hidden" for each main window of vantorel.exe
 //   installer_probe close        closes each shown one, as its close button does
+//   installer_probe suspend      suspends every vantorel.exe, which then answers nothing
 //   installer_probe credential write|read   the generic credential entry app.vantorel.client/token
 #include <windows.h>
-// After windows.h, whose types it uses.
+// After windows.h, whose types they use.
+#include <psapi.h>
 #include <wincred.h>
 
 #include <cstdio>
@@ -17,6 +19,15 @@ namespace {
 constexpr const wchar_t *CredentialTarget = L"app.vantorel.client/token";
 constexpr const char *CredentialSecret = "probe-secret";
 
+bool isVantorelProcess(HANDLE handle)
+{
+    wchar_t path[MAX_PATH * 4];
+    DWORD size = DWORD(std::size(path));
+    const bool named = QueryFullProcessImageNameW(handle, 0, path, &size);
+    const wchar_t *name = named ? std::wcsrchr(path, L'\\') : nullptr;
+    return name && _wcsicmp(name + 1, L"vantorel.exe") == 0;
+}
+
 bool isVantorel(HWND window)
 {
     DWORD process = 0;
@@ -24,12 +35,32 @@ bool isVantorel(HWND window)
     HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, process);
     if (!handle)
         return false;
-    wchar_t path[MAX_PATH * 4];
-    DWORD size = DWORD(std::size(path));
-    const bool named = QueryFullProcessImageNameW(handle, 0, path, &size);
+    const bool is = isVantorelProcess(handle);
     CloseHandle(handle);
-    const wchar_t *name = named ? std::wcsrchr(path, L'\\') : nullptr;
-    return name && _wcsicmp(name + 1, L"vantorel.exe") == 0;
+    return is;
+}
+
+// Suspends every vantorel.exe as a hung program is: its threads run no more until ended.
+int suspendAll()
+{
+    using Suspend = LONG(WINAPI *)(HANDLE);
+    const auto suspend = reinterpret_cast<Suspend>(reinterpret_cast<void *>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtSuspendProcess")));
+    DWORD ids[16384];
+    DWORD bytes = 0;
+    if (!suspend || !EnumProcesses(ids, sizeof(ids), &bytes))
+        return 1;
+    int suspended = 0;
+    for (DWORD i = 0; i < bytes / sizeof(DWORD); ++i) {
+        HANDLE handle = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_SUSPEND_RESUME,
+                                    FALSE, ids[i]);
+        if (!handle)
+            continue;
+        if (isVantorelProcess(handle) && suspend(handle) >= 0)
+            ++suspended;
+        CloseHandle(handle);
+    }
+    return suspended > 0 ? 0 : 1;
 }
 
 struct Search {
@@ -66,6 +97,8 @@ int main(int argc, char **argv)
         EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
         return search.found > 0 ? 0 : 1;
     }
+    if (argc == 2 && std::strcmp(argv[1], "suspend") == 0)
+        return suspendAll();
     if (argc == 3 && std::strcmp(argv[1], "credential") == 0) {
         if (std::strcmp(argv[2], "write") == 0) {
             CREDENTIALW credential = {};
