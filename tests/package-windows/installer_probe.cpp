@@ -2,6 +2,8 @@
 // prefix, without relying on the program's own marks:
 //   installer_probe window       "shown" or "hidden" for each main window of vantorel.exe
 //   installer_probe close        closes each shown one, as its close button does
+//   installer_probe dialog [cancel]  the texts of a shown message box (of the installer), in
+//                                UTF-8; or answers it with its Cancel button
 //   installer_probe suspend      suspends every vantorel.exe, which then answers nothing
 //   installer_probe credential write|read   the generic credential entry app.vantorel.client/token
 #include <windows.h>
@@ -13,6 +15,7 @@
 #include <cstring>
 #include <cwchar>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -87,6 +90,44 @@ BOOL CALLBACK visit(HWND window, LPARAM parameter)
     return TRUE;
 }
 
+std::string utf8(const wchar_t *text)
+{
+    char buffer[8192];
+    const int size
+        = WideCharToMultiByte(CP_UTF8, 0, text, -1, buffer, int(sizeof(buffer)), nullptr, nullptr);
+    return size > 0 ? std::string(buffer) : std::string();
+}
+
+BOOL CALLBACK printText(HWND control, LPARAM)
+{
+    wchar_t text[4096] = {};
+    GetWindowTextW(control, text, int(std::size(text)));
+    if (*text)
+        std::printf("%s\n", utf8(text).c_str());
+    return TRUE;
+}
+
+struct Dialogs {
+    bool cancel = false;
+    int found = 0;
+};
+
+BOOL CALLBACK visitDialog(HWND window, LPARAM parameter)
+{
+    auto &dialogs = *reinterpret_cast<Dialogs *>(parameter);
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, int(std::size(name)));
+    // The class of the system's dialogs, a message box among them.
+    if (std::wcscmp(name, L"#32770") != 0 || !IsWindowVisible(window))
+        return TRUE;
+    ++dialogs.found;
+    if (dialogs.cancel)
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    else
+        EnumChildWindows(window, printText, 0);
+    return TRUE;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,6 +137,12 @@ int main(int argc, char **argv)
         search.close = std::strcmp(argv[1], "close") == 0;
         EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
         return search.found > 0 ? 0 : 1;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "dialog") == 0) {
+        Dialogs dialogs;
+        dialogs.cancel = argc == 3 && std::strcmp(argv[2], "cancel") == 0;
+        EnumWindows(visitDialog, reinterpret_cast<LPARAM>(&dialogs));
+        return dialogs.found > 0 ? 0 : 1;
     }
     if (argc == 2 && std::strcmp(argv[1], "suspend") == 0)
         return suspendAll();
@@ -120,6 +167,8 @@ int main(int argc, char **argv)
         CredFree(credential);
         return same ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: installer_probe window|close|credential write|read\n");
+    std::fprintf(
+        stderr,
+        "usage: installer_probe window|close|dialog [cancel]|suspend|credential write|read\n");
     return 2;
 }
