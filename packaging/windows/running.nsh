@@ -2,10 +2,12 @@
 ; neither overwrite nor delete a running program or its DLLs. The program's side is
 ; src/host/UpdateHandshake: the mutex RUNNING that it holds while it runs, the event QUIT that
 ; asks it to end as "Beenden" does, and the mutex SHOWN that it holds while its window is shown.
-; Each in the session's namespace (Local\) and, for the other sessions, the machine's (Global\).
-; Included by the template (nsis-template.cmake); the installer calls VantorelEndRunning first
-; in .onInit and VantorelStartAgain after its files, the uninstaller un.VantorelEndRunning first
-; in un.onInit.
+; RUNNING and QUIT each in the session's namespace (Local\) and, for the other sessions, the
+; machine's (Global\); SHOWN in the session's only.
+; Included by the installer's template, which CMakeLists.txt makes from CPack's own: the
+; installer calls VantorelEndRunning first in .onInit and VantorelStartAgain after its files,
+; the uninstaller un.VantorelEndRunning first in un.onInit. Nothing here runs a command line:
+; processes are found, ended and started by their paths.
 !include LogicLib.nsh
 
 !define VANTOREL_RUNNING "app.vantorel.client.running"
@@ -84,6 +86,7 @@ Function ${UN}VantorelEndForced
   Push $R5
   Push $R6
   Push $R7
+  Push $R8
   StrCpy $R9 "$R9\vantorel.exe"
   ; Room for 16384 process ids.
   System::Alloc 65536
@@ -110,6 +113,7 @@ Function ${UN}VantorelEndForced
     ${Loop}
   ${EndIf}
   System::Free $R0
+  Pop $R8
   Pop $R7
   Pop $R6
   Pop $R5
