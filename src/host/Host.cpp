@@ -6,6 +6,9 @@
 #include "MainWindowKeeper.h"
 #include "StartupTrace.h"
 #include "WindowShortcuts.h"
+#ifdef Q_OS_WIN
+#include "UpdateHandshake.h"
+#endif
 
 #include <QApplication>
 #include <QIcon>
@@ -73,6 +76,12 @@ Host::Host(std::unique_ptr<HostBridge> services, QObject *parent)
 {
 }
 
+Host::StartMode Host::startModeFrom(const QStringList &arguments)
+{
+    return arguments.mid(1).contains(QLatin1String(TrayOption)) ? StartMode::InTray
+                                                                : StartMode::Shown;
+}
+
 Host::~Host()
 {
     // The engine, a member, destroys the window only after the members declared after it,
@@ -82,8 +91,12 @@ Host::~Host()
         disconnect(m_window, nullptr, this, nullptr);
 }
 
-QString Host::start()
+QString Host::start(StartMode mode)
 {
+#ifdef Q_OS_WIN
+    m_handshake = std::make_unique<UpdateHandshake>();
+#endif
+    const bool inTray = mode == StartMode::InTray && TrayIcon::isAvailable();
     QStringList problems;
     connect(&m_engine, &QQmlEngine::warnings, this, [&problems](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings)
@@ -94,7 +107,10 @@ QString Host::start()
     m_engine.setNetworkAccessManagerFactory(&m_networkFactory);
     m_engine.addUrlInterceptor(&m_interceptor);
     m_engine.addImportPath(u"qrc:/"_s);
-    m_engine.setInitialProperties({{u"appRoot"_s, QVariant::fromValue(&m_root)}});
+    QVariantMap properties{{u"appRoot"_s, QVariant::fromValue(&m_root)}};
+    if (inTray)
+        properties.insert(u"visible"_s, false);
+    m_engine.setInitialProperties(properties);
     // The settings and the credential storage are asked first, so that the storage answers
     // while the window is being built instead of after it: the keychain job starts from the
     // event loop, hence the one pass through it. The window shows whichever screen the
@@ -110,6 +126,10 @@ QString Host::start()
 
     const QList<QObject *> roots = m_engine.rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
+    // A window that starts hidden is made all the same, so that it fails here as a shown one
+    // would, and shows at once when asked.
+    if (m_window && inTray)
+        m_window->create();
     // Without a native window (the platform refused to make one, as Windows does without a
     // desktop) the program would go on running unseen.
     if (!m_window || !m_window->handle()) {
@@ -140,6 +160,11 @@ QString Host::start()
     }
     // Without a notification area nothing could bring a hidden window back, so closing the
     // window ends the program as usual.
+
+#ifdef Q_OS_WIN
+    m_handshake->follow(m_window);
+    connect(m_handshake.get(), &UpdateHandshake::quitRequested, this, &Host::quit);
+#endif
 
     StartupTrace::mark("notification-area icon");
     traceFirstFrames();

@@ -129,6 +129,31 @@ private Q_SLOTS:
         QCOMPARE(minimumSizeHint(window), QSize(420, 560) * window->devicePixelRatio());
     }
 
+    // --tray (the installer's start after an update): with a notification area the window
+    // starts hidden but made, and the icon shows it; without one it is shown all the same.
+    void startsInTheTrayWhenAsked()
+    {
+        QCOMPARE(Host::startModeFrom({u"vantorel"_s, u"--tray"_s}), Host::StartMode::InTray);
+        QCOMPARE(Host::startModeFrom({u"--tray"_s}), Host::StartMode::Shown);
+        QCOMPARE(Host::startModeFrom({u"vantorel"_s}), Host::StartMode::Shown);
+
+        auto host = std::make_unique<Host>(std::make_unique<FakeHostBridge>());
+        QCOMPARE(host->start(Host::StartMode::InTray), QString());
+        QQuickWindow *window = host->mainWindow();
+        if (!expectTray()) {
+            QVERIFY(QTest::qWaitForWindowExposed(window));
+            return;
+        }
+        QVERIFY(window->handle());
+        QTRY_COMPARE(host->appRoot().screen(), AppRoot::Screen::Setup);
+        QTest::qWait(300);
+        QVERIFY(!window->isVisible());
+        QVERIFY(host->trayIcon()->icon().isVisible());
+        host->trayIcon()->menu().actions().at(0)->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->size(), QSize(1040, 740));
+    }
+
     void iconCarriesItsMenu()
     {
         if (!expectTray())
