@@ -18,7 +18,8 @@
 //
 // Prints the renderer, then one line per list and one for the reference:
 //   LIST ENTRIES FRAMES MEDIAN_MS P95_MS MAX_MS PIXELS_SCROLLED
-// and last the reference's cells: "cells WIDTH HEIGHT LINES_OF_TEXT CHARACTERS".
+// and last the reference's cells: "cells WIDTH HEIGHT LINES_OF_TEXT CHARACTERS ITEMS SHOWN", the
+// last two the items that the inventory's first card built and how many of them show.
 // Lists named as arguments ("inventory", "reference", …) are scrolled alone.
 // Run it with the renderer chosen through QT_QUICK_BACKEND and the scale through
 // QT_SCALE_FACTOR; scripts/bench does both.
@@ -245,7 +246,23 @@ struct CardShape {
     qreal spacing = 0;
     int lines = 0;
     int characters = 0; // of all its texts together
+    int items = 0; // the card and all the items under it, built
+    int shown = 0; // of them those that show (visible up to the card)
 };
+
+// How many items the card built, and how many of them show: the card and everything below it
+// in the tree of items (a repeater's items are not its children as objects).
+std::pair<int, int> censusOf(QQuickItem *card, bool visible = true)
+{
+    visible = visible && card->isVisible();
+    std::pair<int, int> counts{1, visible ? 1 : 0};
+    for (QQuickItem *child : card->childItems()) {
+        const auto [items, shown] = censusOf(child, visible);
+        counts.first += items;
+        counts.second += shown;
+    }
+    return counts;
+}
 
 // The rows of text on the first card in sight and their characters: visible texts that are
 // not empty, counted by the line they stand on (a row of buttons or costs is one line however
@@ -297,8 +314,14 @@ std::optional<CardShape> inventoryShape(QQuickWindow *window)
     if (!first)
         return std::nullopt;
     const auto [lines, characters] = textOf(first);
-    return CardShape{grid->property("cellWidth").toReal(), grid->property("cellHeight").toReal(),
-                     grid->property("spacing").toReal(), lines, characters};
+    const auto [items, shown] = censusOf(first);
+    return CardShape{grid->property("cellWidth").toReal(),
+                     grid->property("cellHeight").toReal(),
+                     grid->property("spacing").toReal(),
+                     lines,
+                     characters,
+                     items,
+                     shown};
 }
 
 // The bare grid of the reference, in a window of `size`.
@@ -505,7 +528,7 @@ int main(int argc, char *argv[])
     }
     std::printf("reference %d %lld %.2f %.2f %.2f %.0f\n", Items, (long long)reference->frames,
                 reference->median, reference->p95, reference->max, reference->pixels);
-    std::printf("cells %.0f %.0f %d %d\n", shape->cellWidth, shape->cellHeight, shape->lines,
-                shape->characters);
+    std::printf("cells %.0f %.0f %d %d %d %d\n", shape->cellWidth, shape->cellHeight, shape->lines,
+                shape->characters, shape->items, shape->shown);
     return 0;
 }
