@@ -42,6 +42,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTextDocumentFragment>
 #include <QThread>
 
 #include <algorithm>
@@ -281,7 +282,12 @@ std::pair<int, int> textOf(QQuickItem *card)
             shown = shown && up->isVisible();
         if (!shown)
             continue;
-        characters += int(item->property("text").toString().size());
+        // What shows: a text of several runs holds markup.
+        QString text = item->property("text").toString();
+        const int format = item->property("textFormat").toInt();
+        if (format == Qt::RichText || format == 4) // QQuickText::StyledText
+            text = QTextDocumentFragment::fromHtml(text).toPlainText();
+        characters += int(text.size());
         const int lineCount = std::max(1, item->property("lineCount").toInt());
         const int top = qRound(item->mapToItem(card, QPointF(0, 0)).y());
         for (int line = 0; line < lineCount; ++line) {
