@@ -4,6 +4,7 @@
 #include "Detached.h"
 #include "HiddenWindowRelease.h"
 #include "MainWindowKeeper.h"
+#include "SettledHeapTrim.h"
 #include "StartupTrace.h"
 #include "WindowShortcuts.h"
 
@@ -124,6 +125,8 @@ QString Host::start()
     };
     connect(m_window, &QWindow::visibilityChanged, this, followVisibility);
     followVisibility();
+
+    new SettledHeapTrim(m_window, m_engine, this);
 
     auto *shortcuts = new WindowShortcuts(m_window, m_root.commands(), this);
     connect(shortcuts, &WindowShortcuts::quitRequested, this, &Host::quit);
