@@ -12,9 +12,9 @@
 //
 // Last comes the reference: a bare Qt Quick GridView in a window of the same size, with the
 // inventory's cell size and count, each cell a bordered rectangle with as many lines of text
-// as the inventory's first card shows, and as many characters, scrolled the same way. Its
-// figures say what the machine and the renderer cost for a page of such cards, so that each
-// list can be read against them.
+// as the inventory's first card shows, and as many characters (spaces aside), scrolled the
+// same way. Its figures say what the machine and the renderer cost for a page of such cards,
+// so that each list can be read against them.
 //
 // Prints the renderer, then one line per list and one for the reference:
 //   LIST ENTRIES FRAMES MEDIAN_MS P95_MS MAX_MS PIXELS_SCROLLED
@@ -49,6 +49,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -246,7 +247,7 @@ struct CardShape {
     qreal cellHeight = 0;
     qreal spacing = 0;
     int lines = 0;
-    int characters = 0; // of all its texts together
+    int characters = 0; // of all its texts together, spaces left out
     int items = 0; // the card and all the items under it, built
     int shown = 0; // of them those that show (visible up to the card)
 };
@@ -272,7 +273,15 @@ std::pair<int, int> textOf(QQuickItem *card)
 {
     QList<int> rows;
     int characters = 0;
-    const auto texts = card->findChildren<QQuickItem *>();
+    // Down the tree of items: a repeater's texts (a row of costs) are not its children as
+    // objects.
+    QList<QQuickItem *> texts;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        texts.append(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(card);
     for (QQuickItem *item : texts) {
         if (!item->inherits("QQuickText") || !item->isVisible()
             || item->property("text").toString().isEmpty())
@@ -287,7 +296,10 @@ std::pair<int, int> textOf(QQuickItem *card)
         const int format = item->property("textFormat").toInt();
         if (format == Qt::RichText || format == 4) // QQuickText::StyledText
             text = QTextDocumentFragment::fromHtml(text).toPlainText();
-        characters += int(text.size());
+        // Spaces left out: a row of word-sized texts and one text of the same words differ
+        // only in them.
+        characters
+            += int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); }));
         const int lineCount = std::max(1, item->property("lineCount").toInt());
         const int top = qRound(item->mapToItem(card, QPointF(0, 0)).y());
         for (int line = 0; line < lineCount; ++line) {
