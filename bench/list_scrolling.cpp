@@ -12,13 +12,14 @@
 //
 // Last comes the reference: a bare Qt Quick GridView in a window of the same size, with the
 // inventory's cell size and count, each cell a bordered rectangle with as many lines of text
-// as the inventory's first card shows, and as many characters, scrolled the same way. Its
-// figures say what the machine and the renderer cost for a page of such cards, so that each
-// list can be read against them.
+// as the inventory's first card shows, and as many characters (spaces aside), scrolled the
+// same way. Its figures say what the machine and the renderer cost for a page of such cards,
+// so that each list can be read against them.
 //
 // Prints the renderer, then one line per list and one for the reference:
 //   LIST ENTRIES FRAMES MEDIAN_MS P95_MS MAX_MS PIXELS_SCROLLED
-// and last the reference's cells: "cells WIDTH HEIGHT LINES_OF_TEXT CHARACTERS".
+// and last the reference's cells: "cells WIDTH HEIGHT LINES_OF_TEXT CHARACTERS ITEMS SHOWN", the
+// last two the items that the inventory's first card built and how many of them show.
 // Lists named as arguments ("inventory", "reference", …) are scrolled alone.
 // Run it with the renderer chosen through QT_QUICK_BACKEND and the scale through
 // QT_SCALE_FACTOR; scripts/bench does both.
@@ -41,12 +42,14 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTextDocumentFragment>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -244,8 +247,24 @@ struct CardShape {
     qreal cellHeight = 0;
     qreal spacing = 0;
     int lines = 0;
-    int characters = 0; // of all its texts together
+    int characters = 0; // of all its texts together, spaces left out
+    int items = 0; // the card and all the items under it, built
+    int shown = 0; // of them those that show (visible up to the card)
 };
+
+// How many items the card built, and how many of them show: the card and everything below it
+// in the tree of items (a repeater's items are not its children as objects).
+std::pair<int, int> censusOf(QQuickItem *card, bool visible = true)
+{
+    visible = visible && card->isVisible();
+    std::pair<int, int> counts{1, visible ? 1 : 0};
+    for (QQuickItem *child : card->childItems()) {
+        const auto [items, shown] = censusOf(child, visible);
+        counts.first += items;
+        counts.second += shown;
+    }
+    return counts;
+}
 
 // The rows of text on the first card in sight and their characters: visible texts that are
 // not empty, counted by the line they stand on (a row of buttons or costs is one line however
@@ -254,7 +273,15 @@ std::pair<int, int> textOf(QQuickItem *card)
 {
     QList<int> rows;
     int characters = 0;
-    const auto texts = card->findChildren<QQuickItem *>();
+    // Down the tree of items: a repeater's texts (a row of costs) are not its children as
+    // objects.
+    QList<QQuickItem *> texts;
+    const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+        texts.append(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child);
+    };
+    collect(card);
     for (QQuickItem *item : texts) {
         if (!item->inherits("QQuickText") || !item->isVisible()
             || item->property("text").toString().isEmpty())
@@ -264,7 +291,15 @@ std::pair<int, int> textOf(QQuickItem *card)
             shown = shown && up->isVisible();
         if (!shown)
             continue;
-        characters += int(item->property("text").toString().size());
+        // What shows: a text of several runs holds markup.
+        QString text = item->property("text").toString();
+        const int format = item->property("textFormat").toInt();
+        if (format == Qt::RichText || format == 4) // QQuickText::StyledText
+            text = QTextDocumentFragment::fromHtml(text).toPlainText();
+        // Spaces left out: a row of word-sized texts and one text of the same words differ
+        // only in them.
+        characters
+            += int(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return !c.isSpace(); }));
         const int lineCount = std::max(1, item->property("lineCount").toInt());
         const int top = qRound(item->mapToItem(card, QPointF(0, 0)).y());
         for (int line = 0; line < lineCount; ++line) {
@@ -297,8 +332,14 @@ std::optional<CardShape> inventoryShape(QQuickWindow *window)
     if (!first)
         return std::nullopt;
     const auto [lines, characters] = textOf(first);
-    return CardShape{grid->property("cellWidth").toReal(), grid->property("cellHeight").toReal(),
-                     grid->property("spacing").toReal(), lines, characters};
+    const auto [items, shown] = censusOf(first);
+    return CardShape{grid->property("cellWidth").toReal(),
+                     grid->property("cellHeight").toReal(),
+                     grid->property("spacing").toReal(),
+                     lines,
+                     characters,
+                     items,
+                     shown};
 }
 
 // The bare grid of the reference, in a window of `size`.
@@ -505,7 +546,7 @@ int main(int argc, char *argv[])
     }
     std::printf("reference %d %lld %.2f %.2f %.2f %.0f\n", Items, (long long)reference->frames,
                 reference->median, reference->p95, reference->max, reference->pixels);
-    std::printf("cells %.0f %.0f %d %d\n", shape->cellWidth, shape->cellHeight, shape->lines,
-                shape->characters);
+    std::printf("cells %.0f %.0f %d %d %d %d\n", shape->cellWidth, shape->cellHeight, shape->lines,
+                shape->characters, shape->items, shape->shown);
     return 0;
 }

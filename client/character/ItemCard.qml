@@ -79,22 +79,21 @@ Rectangle {
                      || card.entry.canSalvage
             spacing: 8
 
+            // "Ablegen" on a worn item, "Anlegen" on a carried one: one button that changes
+            // rather than two of which one is always hidden, as every card would build both.
             GameButton {
-                objectName: "unequipButton"
-                visible: card.entry.equipped
-                variant: "secondary"
+                objectName: card.entry.equipped ? "unequipButton" : "equipButton"
+                visible: card.entry.equipped || card.entry.canEquip
+                variant: card.entry.equipped ? "secondary" : "primary"
                 fade: card.fade
-                text: "Ablegen"
+                text: card.entry.equipped ? "Ablegen" : "Anlegen"
                 enabled: !card.tab.busy
-                onClicked: card.tab.unequip(card.entry.itemKey)
-            }
-            GameButton {
-                objectName: "equipButton"
-                visible: !card.entry.equipped && card.entry.canEquip
-                fade: card.fade
-                text: "Anlegen"
-                enabled: !card.tab.busy
-                onClicked: card.tab.equip(card.entry.itemKey)
+                onClicked: {
+                    if (card.entry.equipped)
+                        card.tab.unequip(card.entry.itemKey)
+                    else
+                        card.tab.equip(card.entry.itemKey)
+                }
             }
             GameButton {
                 objectName: "upgradeButton"

@@ -121,6 +121,31 @@ QtObject {
         return Qt.rgba(c.r, c.g, c.b, c.a * fade)
     }
 
+    // Pieces of one text of several runs (Text.StyledText). unbroken(): `text` shown as it
+    // is and kept on one line (its spaces do not break), in the text's own colour; run(): the
+    // same in `color`, `bold` and `struck` as asked. Texts from the server go in here, so
+    // markup in them is escaped.
+    function unbroken(text) {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                           .replace(/\s/g, "&nbsp;")
+    }
+    function run(text, color, bold, struck) {
+        let markup = unbroken(text)
+        if (struck)
+            markup = "<s>" + markup + "</s>"
+        if (bold)
+            markup = "<b>" + markup + "</b>"
+        return "<font color=\"" + color + "\">" + markup + "</font>"
+    }
+
+    // How wide a space of the small body text is, for texts of several runs that space their
+    // pieces by whole pixels (font.wordSpacing adds the rest).
+    readonly property real smallSpace: smallMetrics.advanceWidth(" ")
+    readonly property FontMetrics smallMetrics: FontMetrics {
+        font.family: bodyFamily
+        font.pixelSize: smallSize
+    }
+
     // Line height in whole pixels, so that lines stay on the pixel grid.
     function linePixels(pixelSize, factor) {
         return Math.round(pixelSize * factor)

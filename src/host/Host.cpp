@@ -4,6 +4,7 @@
 #include "Detached.h"
 #include "HiddenWindowRelease.h"
 #include "MainWindowKeeper.h"
+#include "SettledHeapTrim.h"
 #include "StartupTrace.h"
 #include "WindowShortcuts.h"
 #ifdef Q_OS_WIN
@@ -144,6 +145,8 @@ QString Host::start(StartMode mode)
     };
     connect(m_window, &QWindow::visibilityChanged, this, followVisibility);
     followVisibility();
+
+    new SettledHeapTrim(m_window, m_engine, this);
 
     auto *shortcuts = new WindowShortcuts(m_window, m_root.commands(), this);
     connect(shortcuts, &WindowShortcuts::quitRequested, this, &Host::quit);

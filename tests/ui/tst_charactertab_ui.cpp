@@ -328,7 +328,8 @@ private Q_SLOTS:
     }
 
     // Only an item card's costs are muted; a recipe's "Kosten:" and its "+" are in the text
-    // colour.
+    // colour. The line is one text of several runs: the label and the "+" take its colour,
+    // each amount its essence's.
     void costLabelColours()
     {
         auto running = openCharacterTab(OneRecipe);
@@ -339,9 +340,13 @@ private Q_SLOTS:
                 return QColor();
             return part->property("color").value<QColor>();
         };
-        QCOMPARE(colourOf(u"Wachhelm/costLabel"_s), QColor(u"#a49cb8"_s));
-        QCOMPARE(colourOf(u"recipe/costLabel"_s), QColor(u"#ece8f6"_s));
-        QCOMPARE(colourOf(u"recipe/costPlus"_s), QColor(u"#ece8f6"_s));
+        QCOMPARE(colourOf(u"Wachhelm/costLine"_s), QColor(u"#a49cb8"_s));
+        QCOMPARE(colourOf(u"recipe/costLine"_s), QColor(u"#ece8f6"_s));
+        // The recipe costs Eisen and Wildnis: the label outside every coloured run, and the
+        // "+" between the two amounts' runs.
+        const QString recipe = partOf(*running, u"recipe/costLine"_s)->property("text").toString();
+        QVERIFY2(recipe.startsWith(u"Kosten: <font"_s), qPrintable(recipe));
+        QVERIFY2(recipe.contains(u"</font>&nbsp;+ <font"_s), qPrintable(recipe));
     }
 
     // The buttons a card shows: a worn item can be taken off and upgraded, but not put on or

@@ -1,0 +1,33 @@
+#include "SettledHeapTrim.h"
+
+#include <QQmlEngine>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+SettledHeapTrim::SettledHeapTrim(QQuickWindow *window, QQmlEngine &engine, QObject *parent)
+    : QObject(parent)
+    , m_window(window)
+    , m_engine(engine)
+{
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(Quiet);
+    connect(&m_quiet, &QTimer::timeout, this, &SettledHeapTrim::trim);
+    // A renderer may swap on a thread of its own; the timer lives on this one.
+    connect(
+        window, &QQuickWindow::frameSwapped, this, [this] { m_quiet.start(); },
+        Qt::QueuedConnection);
+}
+
+void SettledHeapTrim::trim()
+{
+    // Hidden, HiddenWindowRelease does this and more.
+    if (!m_window || !m_window->isVisible())
+        return;
+    m_engine.collectGarbage();
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    Q_EMIT trimmed();
+}
