@@ -377,10 +377,12 @@ private Q_SLOTS:
         auto running = openCharacterTab(NoRecipes, Player,
                                         sheet(R"("waffe":)" + WornBlade, Helmet + "," + Circlet));
         QVERIFY(running);
-        QQuickItem *found = nullptr;
-        QTRY_VERIFY((found = buttonOn(running->window->contentItem(), itemName, button)));
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY((card = cardOf(running->window->contentItem(), itemName)));
         QVERIFY(QQuickTest::qWaitForPolish(running->window));
-        QTEST(found->isVisible(), "shown");
+        // A button that the card does not offer is hidden, or not there at all.
+        QQuickItem *found = QuickItems::find(card, button);
+        QTEST(found && found->isVisible(), "shown");
     }
 
     // Hero and equipment side by side in a window wider than 820 px, else one above the other.
