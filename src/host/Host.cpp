@@ -146,7 +146,7 @@ QString Host::start(StartMode mode)
     connect(m_window, &QWindow::visibilityChanged, this, followVisibility);
     followVisibility();
 
-    new SettledHeapTrim(m_window, m_engine, this);
+    new SettledHeapTrim(m_window, this);
 
     auto *shortcuts = new WindowShortcuts(m_window, m_root.commands(), this);
     connect(shortcuts, &WindowShortcuts::quitRequested, this, &Host::quit);

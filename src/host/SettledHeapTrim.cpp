@@ -1,15 +1,12 @@
 #include "SettledHeapTrim.h"
 
-#include <QQmlEngine>
-
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
-SettledHeapTrim::SettledHeapTrim(QQuickWindow *window, QQmlEngine &engine, QObject *parent)
+SettledHeapTrim::SettledHeapTrim(QQuickWindow *window, QObject *parent)
     : QObject(parent)
     , m_window(window)
-    , m_engine(engine)
 {
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(Quiet);
@@ -20,12 +17,13 @@ SettledHeapTrim::SettledHeapTrim(QQuickWindow *window, QQmlEngine &engine, QObje
         Qt::QueuedConnection);
 }
 
+// Only the trim: collecting the QML engine's garbage here as well gave back no more after a
+// visit to every tab, and the program then held more once hidden.
 void SettledHeapTrim::trim()
 {
     // Hidden, HiddenWindowRelease does this and more.
     if (!m_window || !m_window->isVisible())
         return;
-    m_engine.collectGarbage();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

@@ -7,6 +7,7 @@
 #include "MainScreenModel.h"
 #include "MainWindowKeeper.h"
 #include "RunningHost.h"
+#include "SettledHeapTrim.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -199,6 +200,43 @@ private Q_SLOTS:
         QTRY_VERIFY(window->isVisible());
         QCOMPARE(shownScreen(window), screen); // the same interface, not a reloaded one
         QVERIFY(!host->trayIcon()->menu().isVisible());
+    }
+
+    // The heap is trimmed once the shown window has drawn nothing for a while, again after the
+    // next frame has settled, and never while the window is hidden.
+    void heapTrimsOnceTheShownWindowSettles()
+    {
+        // The main screen: the setup screen's text cursor blinks and never lets it settle.
+        RunningHost running;
+        running.server.script("GET", u"/v1/me"_s, ScriptedAnswer::json(200, Player));
+        running.server.script("GET", u"/v1/content/classes"_s,
+                              ScriptedAnswer::json(200, Catalogue));
+        running.server.script("GET", u"/v1/content/essences"_s, ScriptedAnswer::json(200, Kinds));
+        running.server.script("GET", u"/v1/me/grants"_s,
+                              ScriptedAnswer::json(200, R"({"grants":[]})"));
+        running.server.script("GET", u"/health"_s, ScriptedAnswer::json(200, "{}"));
+        QVERIFY(running.start({1040, 740}));
+        QQuickWindow *window = running.window;
+        QTRY_VERIFY(running.host->appRoot().screen() == AppRoot::Screen::Main);
+        auto *trim = running.host->findChild<SettledHeapTrim *>();
+        QVERIFY(trim);
+        QSignalSpy trimmed(trim, &SettledHeapTrim::trimmed);
+        QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+        QVERIFY(trimmed.wait(10000));
+        QCOMPARE(trimmed.size(), 1);
+        swapped.clear();
+        QTest::qWait(int(SettledHeapTrim::Quiet.count()) + 500);
+        QVERIFY(swapped.isEmpty());
+        QCOMPARE(trimmed.size(), 1);
+        // A frame starts the next quiet spell, but one that ends hidden trims nothing.
+        window->update();
+        QVERIFY(trimmed.wait(10000));
+        QCOMPARE(trimmed.size(), 2);
+        window->update();
+        QVERIFY(swapped.wait());
+        window->hide();
+        QTest::qWait(int(SettledHeapTrim::Quiet.count()) + 500);
+        QCOMPARE(trimmed.size(), 2);
     }
 
     // Hidden in the tray, the program gives back memory; shown again, the main screen is as
