@@ -269,6 +269,24 @@ QVariantList CharacterTabModel::statRows() const
     return rows;
 }
 
+QString CharacterTabModel::heroSummary() const
+{
+    if (!m_sheet)
+        return {};
+    QStringList parts;
+    if (!mechanic().isEmpty())
+        parts.append(mechanic());
+    parts.append(u"%1, Erfahrung %2"_s.arg(levelText(), experienceText()));
+    for (const QVariant &row : statRows())
+        parts.append(row.toMap().value(u"accessibleName"_s).toString());
+    return parts.join(u". "_s);
+}
+
+QString CharacterTabModel::summary() const
+{
+    return m_sheet ? u"%1, %2"_s.arg(heroHeading(), levelText()) : u"Lade Charakter …"_s;
+}
+
 QString CharacterTabModel::inventoryCountText() const
 {
     return m_sheet ? u"%1 / %2"_s.arg(QString::number(m_sheet->inventory.size()),

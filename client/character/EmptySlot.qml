@@ -7,6 +7,7 @@ Rectangle {
     id: box
 
     required property string slotName
+    property string description
 
     // The dashes: 6 px long, about 5 px apart, one in each corner. Drawn as whole-pixel
     // rectangles so they stay crisp at every scale.
@@ -40,6 +41,9 @@ Rectangle {
     color: Theme.bg
     Accessible.role: Accessible.Grouping
     Accessible.name: slotName
+    Accessible.description: description
+    // A row of the equipment, which is one stop of the Tab order (ListFocus).
+    activeFocusOnTab: true
 
     Dashes {
         width: parent.width
@@ -60,6 +64,10 @@ Rectangle {
         x: parent.width - width
         width: Theme.borderWidth
         height: parent.height
+    }
+
+    FocusOutline {
+        shown: box.activeFocus
     }
 
     Column {

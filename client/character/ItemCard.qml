@@ -22,6 +22,13 @@ Rectangle {
     border.color: Theme.faded(Theme.rarityBorder(entry.rarity), fade)
     Accessible.role: Accessible.Grouping
     Accessible.name: entry.nameText
+    Accessible.description: entry.description
+    // A row of the equipment or the inventory, each one stop of the Tab order (ListFocus).
+    activeFocusOnTab: true
+
+    FocusOutline {
+        shown: card.activeFocus
+    }
 
     // A column from the top: in the inventory grid every card is as tall as the tallest, and
     // nothing may stretch into that space.

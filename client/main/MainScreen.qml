@@ -37,7 +37,12 @@ Item {
                 model: main
             }
 
+            // Ctrl+1 … Ctrl+4, a click or an arrow key here open a tab and give it the
+            // focus, so that a screen reader says which tab is open, then (its description)
+            // what the tab shows first and its key.
             FlexRow {
+                id: tabRow
+
                 objectName: "tabRow"
                 Layout.fillWidth: true
                 spacing: 8
@@ -46,16 +51,40 @@ Item {
                 Accessible.description: main.windowKeys
 
                 Repeater {
+                    id: tabButtons
+
                     model: main.tabs
 
                     NavButton {
                         required property var modelData
+                        required property int index
+
+                        // The neighbour `step` away, round the row.
+                        function open(step) {
+                            const tabs = main.tabs
+                            main.currentTab = tabs[(index + step + tabs.length) % tabs.length].id
+                        }
 
                         objectName: "tab_" + modelData.id
                         text: modelData.label
                         current: main.currentTab === modelData.id
-                        Accessible.description: modelData.keys
+                        Accessible.description: current ? main.currentTabDescription
+                                                        : modelData.keys
                         onClicked: main.currentTab = modelData.id
+                        Keys.onLeftPressed: open(-1)
+                        Keys.onRightPressed: open(1)
+                        Keys.onHomePressed: main.currentTab = main.tabs[0].id
+                        Keys.onEndPressed: main.currentTab = main.tabs[main.tabs.length - 1].id
+                    }
+                }
+
+                Connections {
+                    target: main
+                    function onCurrentTabChanged() {
+                        const index = main.tabs.findIndex(tab => tab.id === main.currentTab)
+                        const button = tabButtons.itemAt(index)
+                        if (button && !button.activeFocus)
+                            button.forceActiveFocus(Qt.TabFocusReason)
                     }
                 }
             }
@@ -69,6 +98,13 @@ Item {
                        : main.currentTab === "guild" ? "qrc:/Vantorel/Social/GuildTab.qml"
                        : "qrc:/Vantorel/Main/OverviewTab.qml"
                 properties: ({ model: main, page: scroller })
+            }
+            // What the open tab shows first, for the tab row.
+            Binding {
+                target: main
+                property: "pageSummary"
+                value: content.item && content.item.summary !== undefined ? content.item.summary
+                                                                           : ""
             }
 
             MainFooter {

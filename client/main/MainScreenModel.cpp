@@ -44,6 +44,9 @@ MainScreenModel::MainScreenModel(QObject *parent)
 {
     connect(this, &MainScreenModel::grantsChanged, this, &MainScreenModel::claimLabelChanged);
     connect(this, &MainScreenModel::claimingChanged, this, &MainScreenModel::claimLabelChanged);
+    // The open tab's description names its key.
+    connect(this, &MainScreenModel::currentTabChanged, this,
+            &MainScreenModel::pageSummaryChanged);
 }
 
 void MainScreenModel::setRoot(AppRoot *root)
@@ -375,6 +378,27 @@ void MainScreenModel::selectTab(const QString &tab)
                                    [&](const TabDef &def) { return def.id == tab; });
     if (known)
         updateProperty(this, m_currentTab, tab, &MainScreenModel::currentTabChanged);
+}
+
+void MainScreenModel::setPageSummary(const QString &summary)
+{
+    updateProperty(this, m_pageSummary, summary, &MainScreenModel::pageSummaryChanged);
+}
+
+QString MainScreenModel::currentTabDescription() const
+{
+    const auto current = std::find_if(std::begin(Tabs), std::end(Tabs),
+                                       [&](const TabDef &def) { return def.id == m_currentTab; });
+    const QString keys = current == std::end(Tabs)
+        ? QString()
+        : ShortcutNames::tab(int(std::distance(std::begin(Tabs), current)));
+    return m_pageSummary.isEmpty() ? keys : m_pageSummary + u". "_s + keys;
+}
+
+QString MainScreenModel::overviewSummary() const
+{
+    return m_grantList.isEmpty() ? u"Essenzen, Chronik: Keine neuen Einträge."_s
+                                 : u"Essenzen, Chronik: "_s + totalsText();
 }
 
 void MainScreenModel::setTradeOpen(bool open)

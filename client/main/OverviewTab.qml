@@ -12,6 +12,8 @@ ColumnLayout {
     required property MainScreenModel model
     // The page that scrolls; the chronicle only builds the cards in sight of it.
     required property Flickable page
+    // What the tab shows first, for the tab row.
+    readonly property string summary: model.overviewSummary
 
     spacing: 16
 
@@ -72,6 +74,7 @@ ColumnLayout {
 
                 Repeater {
                     model: tab.model.essenceCards
+                    ListFocus.heading: tradeToggle
 
                     EssenceCard {}
                 }
@@ -156,6 +159,7 @@ ColumnLayout {
                 spacing: 12
                 minCellHeight: Math.ceil(tallest.implicitHeight)
                 Accessible.name: "Chronik"
+                Accessible.description: tab.model.totalsText
 
                 // Sizes every cell: a card with the longest texts of the current rewards.
                 // Laid out like the others but never drawn or read out.
@@ -164,6 +168,7 @@ ColumnLayout {
 
                     width: chronicle.cellWidth
                     opacity: 0
+                    activeFocusOnTab: false
                     entry: tab.model.tallestCard
                     Accessible.ignored: true
                 }

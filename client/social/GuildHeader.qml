@@ -11,6 +11,9 @@ Panel {
 
     required property GuildTabModel tab
 
+    Accessible.name: tab.guildName
+    description: tab.headerSummary
+
     ColumnLayout {
         width: parent.width
         spacing: 0

@@ -2,7 +2,8 @@ import QtQuick
 
 // A card of one essence: the page background in a 2 px frame of the essence's colour (the
 // border colour for an essence without one). Its content is stacked `padding` px inside the
-// frame, so the frame never eats into the padding.
+// frame, so the frame never eats into the padding. It takes the focus, as a row of the list of
+// essences (ListFocus), and is read by its accessible name.
 Rectangle {
     id: box
 
@@ -16,6 +17,11 @@ Rectangle {
     color: Theme.bg
     border.width: Theme.borderWidth
     border.color: Theme.lookup(Theme.essenceColors, essence, Theme.border)
+    activeFocusOnTab: true
+
+    FocusOutline {
+        shown: box.activeFocus
+    }
 
     Column {
         id: lines

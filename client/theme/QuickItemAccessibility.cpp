@@ -18,6 +18,8 @@
 //   set by a view). A screen reader that hears of the move after the field got the focus
 //   takes the field for the focus already and never announces it. Moves in a field without
 //   the focus are not passed on.
+// - A message line (a notification) is announced whenever it becomes shown, also while it is
+//   empty: a screen reader then says only "notification". An empty one is not announced.
 // All of this can go once Qt's own Quick item interface does it.
 //
 // The factory is installed from the QCoreApplication constructor. Qt asks factories in the
@@ -199,12 +201,24 @@ QAccessibleInterface *quickItemFactory(const QString &className, QObject *object
 
 QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 
+// A notification without text that is shown: nothing to say.
+bool emptyNotificationShown(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::ObjectShow)
+        return false;
+    QAccessibleInterface *accessible = event->accessibleInterface();
+    return accessible && accessible->role() == QAccessible::Notification
+        && accessible->text(QAccessible::Name).isEmpty();
+}
+
 void passOnUpdate(QAccessibleEvent *event)
 {
     auto *item = qobject_cast<QQuickItem *>(event->object());
     if (item && event->type() == QAccessible::TextCaretMoved && !item->hasActiveFocus())
         return;
     if (item && event->type() == QAccessible::Focus && !announcedAsFocus(item))
+        return;
+    if (emptyNotificationShown(event))
         return;
     // Qt's own way on: its handler, or without one the platform's accessibility bridge.
     QAccessible::installUpdateHandler(qtUpdateHandler);
