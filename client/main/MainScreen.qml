@@ -68,13 +68,21 @@ Item {
                         objectName: "tab_" + modelData.id
                         text: modelData.label
                         current: main.currentTab === modelData.id
+                        // The row is one stop of the Tab order, at the open tab; the arrow
+                        // keys open the others.
+                        focusPolicy: current ? Qt.StrongFocus : Qt.ClickFocus
                         Accessible.description: current ? main.currentTabDescription
                                                         : modelData.keys
                         onClicked: main.currentTab = modelData.id
                         Keys.onLeftPressed: open(-1)
                         Keys.onRightPressed: open(1)
-                        Keys.onHomePressed: main.currentTab = main.tabs[0].id
-                        Keys.onEndPressed: main.currentTab = main.tabs[main.tabs.length - 1].id
+                        Keys.onPressed: event => {
+                            if (event.key === Qt.Key_Home || event.key === Qt.Key_End) {
+                                open(event.key === Qt.Key_Home ? -index
+                                                               : main.tabs.length - 1 - index)
+                                event.accepted = true
+                            }
+                        }
                     }
                 }
 

@@ -221,16 +221,33 @@ class Journey:
 
     # How Orca names the focus: "Wächter push button.", "Riot-ID text.", a check box with its
     # state. What follows in lines of its own (a description) does not match.
-    FOCUS = r"\b(push button|link|text|check box|page tab|combo box|spin button)\b[a-z ]*\.$"
+    FOCUS = (r"\b(push button|link|text|check box|page tab|combo box|spin button|panel"
+             r"|list item)\b[a-z ]*\.$")
 
-    def tab_to(self, pattern, what, limit=12):
-        """Tab until Orca announces a control that matches."""
+    def tab_to(self, pattern, what, limit=12, back=False):
+        """Tab (Shift+Tab when `back`) until Orca announces a control that matches."""
         for _ in range(limit):
-            key("Tab")
+            key("shift+Tab" if back else "Tab")
             line = self.speech.wait_for(self.FOCUS, "the control that Tab reached")
             if re.search(pattern, line):
                 return line
         raise JourneyError(f"Tab never reached {what}")
+
+    def tab_step(self, name, pattern, what, limit=12, back=False):
+        """A step that Tabs to a control and records what Orca said on the way."""
+        def go():
+            try:
+                self.tab_to(pattern, what, limit, back)
+            except JourneyError:
+                if not RECORD:
+                    raise
+        return self.step(name, go, pattern, what)
+
+    def quiet(self, seconds=1.5):
+        """Lets Orca finish what it says after a step (a description that follows later)."""
+        time.sleep(seconds)
+        self.speech.read()
+        self.speech.heard = len(self.speech.lines)
 
     def play(self):
         self.accessibility_bus()
@@ -284,9 +301,122 @@ class Journey:
         self.step("Enter on Jetzt synchronisieren", lambda: key("Return"),
                   r"Sync angefordert", "the sync note", fallback=lambda: key("space"))
 
-        panels = [line for line in speech.lines if re.search(r"\bpanel\b", line)]
+        self.overview()
+        self.character()
+        self.friends()
+        self.guild()
+
+        self.step("Ctrl+1 back to the overview", lambda: key("ctrl+1"), r"Übersicht page tab",
+                  "the overview's tab")
+
+        panels = [line for line in speech.lines if re.match(r"\s*panel\b", line)]
         if panels:
             self.failures.append(f"a nameless panel was announced: {panels}")
+        empty = [line for line in speech.lines if re.fullmatch(r"\s*notification\.?\s*", line)]
+        if empty:
+            self.failures.append(f"an empty message line was announced: {empty}")
+
+    # Each tab as a blind player meets it: the tab is announced with what it shows first,
+    # every text a sighted player reads is reached by Tab or, in a list, by the arrow keys,
+    # and each action's note is spoken.
+
+    def overview(self):
+        self.step("Shift+Tab to the tab row", lambda: key("shift+Tab"), r"Übersicht page tab",
+                  "the overview's tab, selected")
+        self.step("the overview's first content", lambda: None, r"Essenzen, Chronik",
+                  "what the overview shows first")
+        self.tab_step("Tab to the essences", r"\w+: \d+ (list item|panel)|\w+: \d+\.",
+                      "an essence card with its balance")
+        self.step("Right to the next essence", lambda: key("Right"), r"\w+: \d+",
+                  "the next essence card")
+        self.tab_step("Tab to the chronicle's first card", r"Essenz, .*list item",
+                      "a reward card of the chronicle")
+        self.step("Down to the next card", lambda: key("Down"), r"list item",
+                  "the next reward card")
+        self.tab_step("back to Alles abholen", r"Alles abholen", "the claim button", back=True)
+        self.step("Enter on Alles abholen", lambda: key("Return"), r"abgeholt",
+                  "the claim's note", fallback=lambda: key("space"))
+        self.tab_step("to the trade toggle", r"Tauschen|Tausch", "the trade toggle", back=True,
+                      limit=8)
+        self.step("Enter opens the trade", lambda: key("Return"), r"Abgeben",
+                  "the trade's first field", fallback=lambda: key("Tab"))
+        self.tab_step("Tab to the trade button", r"[Tt]ausch.*push button", "the trade button")
+        self.quiet()
+
+    def character(self):
+        self.step("Ctrl+2 opens the character tab", lambda: key("ctrl+2"),
+                  r"Charakter page tab", "the character tab, selected")
+        self.step("the character tab's first content", lambda: None, r"Lv \d+",
+                  "the hero's class and level")
+        self.tab_step("Tab to the hero", r"panel", "the hero panel")
+        self.step("the hero's content", lambda: None, r"Erfahrung .*Leben|Leben: Klasse",
+                  "the level, experience and stats")
+        self.tab_step("Tab to the equipment", r"panel|list item", "the first equipment slot")
+        self.step("the slot's content", lambda: None, r"leer – in der Schmiede",
+                  "what the slot holds")
+        self.step("Down to the next slot", lambda: key("Down"), r"panel|list item",
+                  "the next equipment slot")
+        self.tab_step("Tab to Schmieden", r"Schmieden push button", "the forge's button",
+                      limit=25)
+        self.step("Enter on Schmieden", lambda: key("Return"), r"geschmiedet",
+                  "the forge's note", fallback=lambda: key("space"))
+
+        def to_equip():
+            line = self.tab_to(r"Anlegen push button|panel", "the inventory", limit=25, back=True)
+            if "Anlegen" not in line:
+                self.tab_to(r"Anlegen push button", "the equip button", limit=3)
+        self.step("to the inventory's Anlegen", to_equip, r"Anlegen push button",
+                  "the equip button")
+        self.step("Enter on Anlegen", lambda: key("Return"), r"angelegt", "the equip note",
+                  fallback=lambda: key("space"))
+        self.quiet()
+
+    def friends(self):
+        self.step("Ctrl+3 opens the friends tab", lambda: key("ctrl+3"), r"Freunde page tab",
+                  "the friends tab, selected")
+        self.step("the friends tab's first content", lambda: None, r"Freund hinzufügen",
+                  "what the friends tab shows first")
+
+        def send_request():
+            self.tab_to(r"Riot-ID", "the friend field")
+            type_into_focused_field("Lumo#EUW")
+            key("Return")
+        self.step("a request to Lumo", send_request, r"Anfrage gesendet", "the request's note")
+        self.tab_step("Tab to the sent request", r"Lumo", "the sent request's row", limit=12)
+        self.step("Tab to Zurückziehen", lambda: key("Tab"), r"Zurückziehen: Lumo push button",
+                  "the row's action")
+        self.step("Enter on Zurückziehen", lambda: key("Return"), r"zurückgezogen",
+                  "the withdrawal's note", fallback=lambda: key("space"))
+        self.quiet()
+
+    def guild(self):
+        self.step("Ctrl+4 opens the guild tab", lambda: key("ctrl+4"), r"Gilde page tab",
+                  "the guild tab, selected")
+        self.step("the guild tab's first content", lambda: None, r"Gilde finden",
+                  "what the guild tab shows first")
+
+        def found():
+            self.tab_to(r"^Name text", "the guild name field", limit=20)
+            type_into_focused_field("Hoerkreis")
+            self.tab_to(r"Gründen push button", "the found button", limit=6)
+            key("Return")
+        self.step("found Hoerkreis", found, r"gegründet", "the founding note")
+        self.step("the guild's first content", lambda: None, r"Gilde Hoerkreis",
+                  "the guild's name and standing")
+        self.tab_step("Tab to the guild's header", r"Hoerkreis panel", "the guild header",
+                      limit=6, back=True)
+        self.step("the header's content", lambda: None, r"Mitglieder · ",
+                  "the description and standing")
+        self.tab_step("Tab to the treasury", r"Gildenkasse panel", "the treasury", limit=6)
+        self.tab_step("Tab to the members", r"Zuhoerer.*(Anführer|Leader)", "the member row",
+                      limit=12)
+        self.tab_step("Tab to Gilde verlassen", r"(verlassen|auflösen).*push button",
+                      "the leave button", limit=20, back=True)
+        self.step("Enter arms it", lambda: key("Return"), r"Wirklich|noch einmal",
+                  "the armed button", fallback=lambda: key("space"))
+        self.step("Escape disarms it", lambda: key("Escape"), r"(verlassen|auflösen)",
+                  "the button disarmed")
+        self.quiet()
 
 
 def main():

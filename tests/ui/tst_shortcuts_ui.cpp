@@ -79,7 +79,10 @@ private Q_SLOTS:
         for (int i = int(tabs.size()) - 1; i >= 0; --i) {
             press(running->window, Qt::Key(Qt::Key_1 + i), Qt::ControlModifier);
             QCOMPARE(main->currentTab(), tabs[i]);
-            QCOMPARE(descriptionOf(running->item(u"tab_"_s + tabs[i])), u"Strg+%1"_s.arg(i + 1));
+            // The open tab takes the focus, described by what it shows first, then its key.
+            QQuickItem *tab = running->item(u"tab_"_s + tabs[i]);
+            QVERIFY(tab->hasActiveFocus());
+            QCOMPARE(descriptionOf(tab), main->pageSummary() + u". Strg+%1"_s.arg(i + 1));
         }
         press(running->window, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
         press(running->window, Qt::Key_2, Qt::AltModifier);
