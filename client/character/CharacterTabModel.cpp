@@ -271,15 +271,7 @@ QVariantList CharacterTabModel::statRows() const
 
 QString CharacterTabModel::heroSummary() const
 {
-    if (!m_sheet)
-        return {};
-    QStringList parts;
-    if (!mechanic().isEmpty())
-        parts.append(mechanic());
-    parts.append(u"%1, Erfahrung %2"_s.arg(levelText(), experienceText()));
-    for (const QVariant &row : statRows())
-        parts.append(row.toMap().value(u"accessibleName"_s).toString());
-    return parts.join(u". "_s);
+    return m_sheet ? u"%1, Erfahrung %2"_s.arg(levelText(), experienceText()) : QString();
 }
 
 QString CharacterTabModel::summary() const

@@ -33,8 +33,7 @@ class CharacterTabModel : public MainTabModel
     // [{label, fromClass, fromLevel, fromEquipment, total, accessibleName}] in stat order, texts
     // as shown.
     Q_PROPERTY(QVariantList statRows READ statRows NOTIFY sheetChanged)
-    // The hero panel read as one text, its accessible description: the mechanic, the level
-    // with the experience, and where each stat comes from.
+    // The hero panel's accessible description: the level with the experience.
     Q_PROPERTY(QString heroSummary READ heroSummary NOTIFY heroChanged)
     // What the tab shows first, for the tab row: the hero and the level, or that it loads.
     Q_PROPERTY(QString summary READ summary NOTIFY heroChanged)

@@ -7,7 +7,6 @@ Rectangle {
     id: box
 
     required property string slotName
-    property string description
 
     // The dashes: 6 px long, about 5 px apart, one in each corner. Drawn as whole-pixel
     // rectangles so they stay crisp at every scale.
@@ -41,8 +40,8 @@ Rectangle {
     color: Theme.bg
     Accessible.role: Accessible.Grouping
     Accessible.name: slotName
-    Accessible.description: description
-    // A row of the equipment, which is one stop of the Tab order (ListFocus).
+    // A row of the equipment, which is one stop of the Tab order (ListFocus); a screen reader
+    // reads the text inside with the name.
     activeFocusOnTab: true
 
     Dashes {

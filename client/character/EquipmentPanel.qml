@@ -50,7 +50,6 @@ Panel {
 
                         EmptySlot {
                             slotName: slot.model.slotName
-                            description: slot.model.description
                         }
                     }
                     Component {

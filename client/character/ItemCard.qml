@@ -22,8 +22,8 @@ Rectangle {
     border.color: Theme.faded(Theme.rarityBorder(entry.rarity), fade)
     Accessible.role: Accessible.Grouping
     Accessible.name: entry.nameText
-    Accessible.description: entry.description
-    // A row of the equipment or the inventory, each one stop of the Tab order (ListFocus).
+    // A row of the equipment or the inventory, each one stop of the Tab order (ListFocus); a
+    // screen reader reads the texts inside with the name.
     activeFocusOnTab: true
 
     FocusOutline {

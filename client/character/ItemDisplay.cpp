@@ -30,46 +30,13 @@ QString nameWithUpgrade(const Item &item)
                              : item.name;
 }
 
-// The texts of a line of amounts or differences, as the card shows them.
-QStringList texts(const QVariantList &line)
-{
-    QStringList parts;
-    for (const QVariant &entry : line)
-        parts.append(entry.toMap().value(u"text"_s).toString());
-    return parts;
-}
-
-// What a card shows below its name, read as one text: a screen reader speaks it as the
-// description of the card that has the focus.
-QString cardDescription(const QVariantMap &values)
-{
-    QStringList parts{values.value(u"subtitle"_s).toString()};
-    const auto add = [&](const QString &part) {
-        if (!part.isEmpty())
-            parts.append(part);
-    };
-    add(values.value(u"statLine"_s).toString());
-    const QStringList comparison = texts(values.value(u"comparison"_s).toList());
-    if (!comparison.isEmpty())
-        add(u"Gegenüber angelegt: "_s + comparison.join(u" · "_s));
-    add(values.value(u"perk"_s).toString());
-    if (!values.value(u"usable"_s).toBool())
-        add(u"Deine Klasse kann das nicht tragen."_s);
-    if (values.value(u"canUpgrade"_s).toBool())
-        add(u"Aufwerten: "_s + texts(values.value(u"upgradeCost"_s).toList()).join(u" + "_s));
-    if (values.value(u"canSalvage"_s).toBool())
-        add(u"Zerlegen gibt zurück: "_s
-            + texts(values.value(u"salvageValue"_s).toList()).join(u" + "_s));
-    return parts.join(u". "_s);
-}
-
 QVariantMap itemValues(const Item &item, const Context &context)
 {
     const QList<NamedId> &rarities = context.catalogue.rarities;
     const QList<NamedId> &slots = context.catalogue.slots;
     const bool compares = !item.equipped && item.usable;
     const EssenceAmounts none;
-    QVariantMap values{
+    return {
         {u"itemKey"_s, RecordListModel::keyOf(item.id)},
         {u"nameText"_s, nameWithUpgrade(item)},
         {u"rarity"_s, item.rarity},
@@ -91,8 +58,6 @@ QVariantMap itemValues(const Item &item, const Context &context)
         {u"salvageValue"_s, costLine(item.salvageValue, context.balances, false, context.essences)},
         {u"canSalvage"_s, !item.equipped},
     };
-    values.insert(u"description"_s, cardDescription(values));
-    return values;
 }
 
 } // namespace
@@ -178,8 +143,7 @@ QList<QByteArray> itemRoles()
     return {"itemKey",           "nameText",    "rarity",       "subtitle",
             "statLine",          "comparison",  "perk",         "usable",
             "equipped",          "canEquip",    "canUpgrade",   "upgradeTip",
-            "upgradeAffordable", "upgradeCost", "salvageValue", "canSalvage",
-            "description"};
+            "upgradeAffordable", "upgradeCost", "salvageValue", "canSalvage"};
 }
 
 RecordListModel::Row itemCard(const Item &item, const Context &context)
@@ -198,8 +162,6 @@ RecordListModel::Row slotEntry(const SlotDef &slot, const Context &context)
     QVariantMap values = worn ? itemValues(*worn, context) : QVariantMap();
     values.insert(u"slotName"_s, slot.label());
     values.insert(u"empty"_s, worn == nullptr);
-    if (!worn)
-        values.insert(u"description"_s, u"leer – in der Schmiede herstellen"_s);
     return {slot.id, values};
 }
 

@@ -107,12 +107,24 @@ Item {
                        : "qrc:/Vantorel/Main/OverviewTab.qml"
                 properties: ({ model: main, page: scroller })
             }
-            // What the open tab shows first, for the tab row.
-            Binding {
-                target: main
-                property: "pageSummary"
-                value: content.item && content.item.summary !== undefined ? content.item.summary
-                                                                           : ""
+            // What the open tab shows first, for the tab row; a moment after it changes, so
+            // that a screen reader has taken the newly opened tab as the focus when its
+            // description changes, and speaks it.
+            Timer {
+                id: summaryDelay
+
+                interval: 300
+                onTriggered: main.pageSummary = content.item && content.item.summary !== undefined
+                                                ? content.item.summary : ""
+            }
+            Connections {
+                target: content
+                function onLoaded() { summaryDelay.restart() }
+            }
+            Connections {
+                target: content.item
+                ignoreUnknownSignals: true
+                function onSummaryChanged() { summaryDelay.restart() }
             }
 
             MainFooter {

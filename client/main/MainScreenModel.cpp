@@ -376,8 +376,9 @@ void MainScreenModel::selectTab(const QString &tab)
 {
     const bool known = std::any_of(std::begin(Tabs), std::end(Tabs),
                                    [&](const TabDef &def) { return def.id == tab; });
-    if (known)
-        updateProperty(this, m_currentTab, tab, &MainScreenModel::currentTabChanged);
+    // What the tab left showed is no longer what is open; the new tab's view sets its own.
+    if (known && updateProperty(this, m_currentTab, tab, &MainScreenModel::currentTabChanged))
+        setPageSummary(QString());
 }
 
 void MainScreenModel::setPageSummary(const QString &summary)
@@ -397,7 +398,7 @@ QString MainScreenModel::currentTabDescription() const
 
 QString MainScreenModel::overviewSummary() const
 {
-    return m_grantList.isEmpty() ? u"Essenzen, Chronik: Keine neuen Einträge."_s
+    return m_grantList.isEmpty() ? u"Essenzen, Chronik: Keine neuen Einträge"_s
                                  : u"Essenzen, Chronik: "_s + totalsText();
 }
 

@@ -44,7 +44,8 @@ class MainScreenModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString currentTab READ currentTab WRITE selectTab NOTIFY currentTabChanged)
     // What the open tab shows first, as its view tells it (`summary` of the tab's model), and
     // with it the open tab's accessible description: that, then its key. A screen reader
-    // speaks it with the tab, and again when it changes while the tab has the focus.
+    // speaks it with the tab, and again when it changes while the tab has the focus. Opening
+    // another tab empties it.
     Q_PROPERTY(QString pageSummary READ pageSummary WRITE setPageSummary NOTIFY pageSummaryChanged)
     Q_PROPERTY(QString currentTabDescription READ currentTabDescription NOTIFY pageSummaryChanged)
     // Messages, shown at the top of the overview.

@@ -124,6 +124,7 @@ ColumnLayout {
                     text: tab.model.claimLabel
                     enabled: !tab.model.claiming
                     Accessible.name: tab.model.claiming ? "Hole ab …" : text
+                    Accessible.description: tab.model.totalsText
                     onClicked: tab.model.perform(MainScreenModel.ClaimAll)
                 }
             }
@@ -159,7 +160,6 @@ ColumnLayout {
                 spacing: 12
                 minCellHeight: Math.ceil(tallest.implicitHeight)
                 Accessible.name: "Chronik"
-                Accessible.description: tab.model.totalsText
 
                 // Sizes every cell: a card with the longest texts of the current rewards.
                 // Laid out like the others but never drawn or read out.

@@ -11,8 +11,8 @@ Panel {
 
     required property GuildTabModel tab
 
+    focusable: true
     Accessible.name: tab.guildName
-    description: tab.headerSummary
 
     ColumnLayout {
         width: parent.width

@@ -45,9 +45,6 @@ class GuildTabModel : public MainTabModel
     Q_PROPERTY(QString guildName READ guildName NOTIFY guildChanged)
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY guildChanged)
     Q_PROPERTY(QString standingText READ standingText NOTIFY guildChanged)
-    // The header read as one text, its accessible description: the description and the
-    // standing.
-    Q_PROPERTY(QString headerSummary READ headerSummary NOTIFY guildChanged)
     // What the tab shows first, for the tab row: the guild, or the browser, or that it loads.
     Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
     Q_PROPERTY(bool manager READ manager NOTIFY guildChanged)
@@ -128,7 +125,6 @@ public:
     QString guildName() const;
     QString descriptionText() const;
     QString standingText() const;
-    QString headerSummary() const;
     QString summary() const;
     bool manager() const;
     bool leader() const;

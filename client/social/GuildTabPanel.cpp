@@ -38,11 +38,6 @@ QString GuildTabModel::standingText() const
         JoinPolicyLabels.text(m_guild->joinPolicy), RankLabels.text(m_guild->myRank));
 }
 
-QString GuildTabModel::headerSummary() const
-{
-    return m_guild ? descriptionText() + u". "_s + standingText() : QString();
-}
-
 QString GuildTabModel::summary() const
 {
     if (!m_loaded)

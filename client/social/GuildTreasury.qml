@@ -10,8 +10,8 @@ Panel {
 
     required property GuildTabModel tab
 
+    focusable: true
     Accessible.name: "Gildenkasse"
-    description: tab.matchShareText
 
     ColumnLayout {
         width: parent.width

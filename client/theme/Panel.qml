@@ -3,12 +3,13 @@ import QtQuick.Templates as T
 
 // A card or section box: panel background, 2 px border, 16 px padding inside the border and
 // a hard 4 px shadow. A panel of plain text, which the keyboard would otherwise pass by, is
-// given a `description` (its content as one text, from the model): it then takes the focus
-// once by Tab and is read as a group named by Accessible.name, with that content.
+// `focusable`: it then takes the focus once by Tab and is read as a group named by its
+// Accessible.name, whose content (its texts, and an Accessible.description) a screen reader
+// speaks with it.
 T.Pane {
     id: pane
 
-    property string description: ""
+    property bool focusable: false
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             contentWidth + leftPadding + rightPadding)
@@ -17,8 +18,7 @@ T.Pane {
     padding: Theme.borderWidth + Theme.panelPadding
     font.family: Theme.bodyFamily
     font.pixelSize: Theme.fontSize
-    focusPolicy: description !== "" ? Qt.TabFocus : Qt.NoFocus
-    Accessible.description: description
+    focusPolicy: focusable ? Qt.TabFocus : Qt.NoFocus
 
     background: Rectangle {
         color: Theme.panel

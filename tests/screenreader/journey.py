@@ -222,7 +222,7 @@ class Journey:
     # How Orca names the focus: "Wächter push button.", "Riot-ID text.", a check box with its
     # state. What follows in lines of its own (a description) does not match.
     FOCUS = (r"\b(push button|link|text|check box|page tab|combo box|spin button|panel"
-             r"|list item)\b[a-z ]*\.$")
+             r"|list item|label)\b[a-z ]*\.$|^[^.]+\b(Sieg|Niederlage|Platz)\b")
 
     def tab_to(self, pattern, what, limit=12, back=False):
         """Tab (Shift+Tab when `back`) until Orca announces a control that matches."""
@@ -321,18 +321,15 @@ class Journey:
     # and each action's note is spoken.
 
     def overview(self):
-        self.step("Shift+Tab to the tab row", lambda: key("shift+Tab"), r"Übersicht page tab",
+        self.step("Tab to the tab row", lambda: key("Tab"), r"Übersicht page tab",
                   "the overview's tab, selected")
         self.step("the overview's first content", lambda: None, r"Essenzen, Chronik",
                   "what the overview shows first")
-        self.tab_step("Tab to the essences", r"\w+: \d+ (list item|panel)|\w+: \d+\.",
-                      "an essence card with its balance")
+        self.tab_step("Tab to the essences", r"\w+: \d+ label", "an essence card with its balance")
         self.step("Right to the next essence", lambda: key("Right"), r"\w+: \d+",
                   "the next essence card")
-        self.tab_step("Tab to the chronicle's first card", r"Essenz, .*list item",
+        self.tab_step("Tab to the chronicle's first card", r"\b(Sieg|Niederlage|Platz)\b",
                       "a reward card of the chronicle")
-        self.step("Down to the next card", lambda: key("Down"), r"list item",
-                  "the next reward card")
         self.tab_step("back to Alles abholen", r"Alles abholen", "the claim button", back=True)
         self.step("Enter on Alles abholen", lambda: key("Return"), r"abgeholt",
                   "the claim's note", fallback=lambda: key("space"))

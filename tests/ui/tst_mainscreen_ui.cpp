@@ -323,8 +323,8 @@ private Q_SLOTS:
         QVERIFY(access(overview)->state().selected);
         QVERIFY(!access(guild)->state().selected);
         QVERIFY(!friends->activeFocusOnTab() && !guild->activeFocusOnTab());
-        QCOMPARE(access(overview)->text(QAccessible::Description),
-                 main->overviewSummary() + u". Strg+1"_s);
+        QTRY_COMPARE(access(overview)->text(QAccessible::Description),
+                     main->overviewSummary() + u". Strg+1"_s);
         QVERIFY(main->overviewSummary().startsWith(u"Essenzen, Chronik: Bereit zum Abholen: "_s));
         QCOMPARE(access(guild)->text(QAccessible::Description), u"Strg+4"_s);
 

@@ -82,6 +82,9 @@ private Q_SLOTS:
             // The open tab takes the focus, described by what it shows first, then its key.
             QQuickItem *tab = running->item(u"tab_"_s + tabs[i]);
             QVERIFY(tab->hasActiveFocus());
+            QCOMPARE(main->pageSummary(), QString());
+            QCOMPARE(descriptionOf(tab), u"Strg+%1"_s.arg(i + 1));
+            QTRY_VERIFY(!main->pageSummary().isEmpty());
             QCOMPARE(descriptionOf(tab), main->pageSummary() + u". Strg+%1"_s.arg(i + 1));
         }
         press(running->window, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
@@ -203,7 +206,7 @@ private Q_SLOTS:
         QQuickItem *remove = running->item(u"deleteAccountButton"_s);
         running->clickInSight(remove);
         QVERIFY(remove->property("armed").toBool());
-        QCOMPARE(descriptionOf(remove), u"Esc"_s);
+        QCOMPARE(descriptionOf(remove), u"Scharf. Bestätigen: noch einmal drücken. Abbrechen: Esc."_s);
 
         press(running->window, Qt::Key_Escape);
         QVERIFY(!remove->property("armed").toBool());
