@@ -104,6 +104,38 @@ def focused_field_text():
     return None
 
 
+def shown_node(pattern):
+    """Whether the program shows a node whose name matches, read from the accessibility tree."""
+    desktop = Atspi.get_desktop(0)
+    Atspi.Accessible.clear_cache(desktop)
+    regex = re.compile(pattern)
+    for index in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(index)
+        if app is None or "vantorel" not in (app.get_name() or "").lower():
+            continue
+        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
+        stack = [app]
+        while stack:
+            node = stack.pop()
+            try:
+                if node.get_state_set().contains(Atspi.StateType.SHOWING) \
+                        and regex.search(node.get_name() or ""):
+                    return True
+                stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
+            except Exception:  # a node that went away while it was read
+                continue
+    return False
+
+
+def wait_until_shown(pattern, what, timeout=60):
+    """Waits until the program shows a node whose name matches (a reward that arrives)."""
+    end = time.monotonic() + timeout
+    while not shown_node(pattern):
+        if time.monotonic() > end:
+            raise JourneyError(f"the program never showed {what}")
+        time.sleep(0.5)
+
+
 def type_into_focused_field(text):
     """Replaces the focused field's text, and waits until the field holds it: the keys reach
     the program only after Orca has seen them."""
@@ -133,6 +165,9 @@ class Journey:
         self.failures = []
         self.speech = Speech(os.path.join(work, "orca.log"))
         self.steps = []
+        # Whether the last Tab step reached its control: an Enter that follows a failed one
+        # (in record mode) would press whatever has the focus, "Abmelden" say.
+        self.reached = True
 
     def start(self, command, name, env=None, **kwargs):
         out = open(os.path.join(self.work, name + ".out"), "w")
@@ -226,12 +261,22 @@ class Journey:
 
     def tab_to(self, pattern, what, limit=12, back=False):
         """Tab (Shift+Tab when `back`) until Orca announces a control that matches."""
+        self.reached = False
         for _ in range(limit):
             key("shift+Tab" if back else "Tab")
             line = self.speech.wait_for(self.FOCUS, "the control that Tab reached")
             if re.search(pattern, line):
+                self.reached = True
                 return line
         raise JourneyError(f"Tab never reached {what}")
+
+    def press(self, name, pattern, what, keys="Return"):
+        """Enter (or `keys`) on the control the last Tab step reached, then what Orca says."""
+        if not self.reached:
+            self.failures.append(f"{name}: skipped, its control was not reached")
+            self.steps.append((name, []))
+            return None
+        return self.step(name, lambda: key(*keys.split()), pattern, what)
 
     def tab_step(self, name, pattern, what, limit=12, back=False):
         """A step that Tabs to a control and records what Orca said on the way."""
@@ -242,6 +287,22 @@ class Journey:
                 if not RECORD:
                     raise
         return self.step(name, go, pattern, what)
+
+    def then(self, name, pattern, what):
+        """A step without a key: what Orca says next, after what the last step waited for
+        (a description that follows the focus, or comes when the content has loaded)."""
+        since = self.speech.heard
+        try:
+            said = self.speech.wait_for(pattern, what, timeout=5 if RECORD else STEP_TIMEOUT,
+                                        since=since)
+        except JourneyError as error:
+            if not RECORD:
+                raise
+            self.failures.append(f"{name}: {error}")
+            said = None
+        self.speech.read()
+        self.steps.append((name, self.speech.lines[since:self.speech.heard]))
+        return said
 
     def quiet(self, seconds=1.5):
         """Lets Orca finish what it says after a step (a description that follows later)."""
@@ -323,96 +384,107 @@ class Journey:
     def overview(self):
         self.step("Tab to the tab row", lambda: key("Tab"), r"Übersicht page tab",
                   "the overview's tab, selected")
-        self.step("the overview's first content", lambda: None, r"Essenzen, Chronik",
+        self.then("the overview's first content", r"Essenzen, Chronik",
                   "what the overview shows first")
         self.tab_step("Tab to the essences", r"\w+: \d+ label", "an essence card with its balance")
         self.step("Right to the next essence", lambda: key("Right"), r"\w+: \d+",
                   "the next essence card")
+        # The sync's first reward arrives at once, the next ones within a minute; the forge
+        # needs two kinds of essence.
+        wait_until_shown(r"^Alles abholen \([2-9]", "the claim button with two rewards",
+                         timeout=90)
+        self.tab_step("Tab to Alles abholen", r"Alles abholen", "the claim button")
+        self.then("the totals with it", r"Bereit zum Abholen: \d+", "the totals")
         self.tab_step("Tab to the chronicle's first card", r"\b(Sieg|Niederlage|Platz)\b",
                       "a reward card of the chronicle")
         self.tab_step("back to Alles abholen", r"Alles abholen", "the claim button", back=True)
-        self.step("Enter on Alles abholen", lambda: key("Return"), r"abgeholt",
-                  "the claim's note", fallback=lambda: key("space"))
-        self.tab_step("to the trade toggle", r"Tauschen|Tausch", "the trade toggle", back=True,
+        self.press("Enter on Alles abholen", r"abgeholt", "the claim's note")
+        self.tab_step("back to the trade toggle", r"Tauschen", "the trade toggle", back=True,
                       limit=8)
-        self.step("Enter opens the trade", lambda: key("Return"), r"Abgeben",
-                  "the trade's first field", fallback=lambda: key("Tab"))
-        self.tab_step("Tab to the trade button", r"[Tt]ausch.*push button", "the trade button")
+        self.press("Enter opens the trade, Tab", r"Abgeben: .*combo box",
+                   "the trade's first field", keys="Return Tab")
         self.quiet()
 
     def character(self):
         self.step("Ctrl+2 opens the character tab", lambda: key("ctrl+2"),
                   r"Charakter page tab", "the character tab, selected")
-        self.step("the character tab's first content", lambda: None, r"Lv \d+",
+        self.then("the character tab's first content", r"Lv \d+",
                   "the hero's class and level")
         self.tab_step("Tab to the hero", r"panel", "the hero panel")
-        self.step("the hero's content", lambda: None, r"Erfahrung .*Leben|Leben: Klasse",
-                  "the level, experience and stats")
+        self.then("the hero's content", r"Leben: Klasse", "the experience and stats")
+        self.then("the hero's level", r"Lv \d+, Erfahrung", "the level and experience")
         self.tab_step("Tab to the equipment", r"panel|list item", "the first equipment slot")
-        self.step("the slot's content", lambda: None, r"leer – in der Schmiede",
-                  "what the slot holds")
+        self.then("the slot's content", r"leer – in der Schmiede", "what the slot holds")
         self.step("Down to the next slot", lambda: key("Down"), r"panel|list item",
                   "the next equipment slot")
         self.tab_step("Tab to Schmieden", r"Schmieden push button", "the forge's button",
                       limit=25)
-        self.step("Enter on Schmieden", lambda: key("Return"), r"geschmiedet",
-                  "the forge's note", fallback=lambda: key("space"))
+        self.press("Enter on Schmieden", r"geschmiedet", "the forge's note")
 
         def to_equip():
-            line = self.tab_to(r"Anlegen push button|panel", "the inventory", limit=25, back=True)
-            if "Anlegen" not in line:
-                self.tab_to(r"Anlegen push button", "the equip button", limit=3)
+            try:
+                line = self.tab_to(r"Anlegen push button|Eisenklinge panel", "the inventory",
+                                   limit=25, back=True)
+                if "Anlegen" not in line:
+                    self.tab_to(r"Anlegen push button", "the equip button", limit=3)
+            except JourneyError:
+                if not RECORD:
+                    raise
         self.step("to the inventory's Anlegen", to_equip, r"Anlegen push button",
                   "the equip button")
-        self.step("Enter on Anlegen", lambda: key("Return"), r"angelegt", "the equip note",
-                  fallback=lambda: key("space"))
+        self.press("Enter on Anlegen", r"angelegt", "the equip note")
         self.quiet()
 
     def friends(self):
         self.step("Ctrl+3 opens the friends tab", lambda: key("ctrl+3"), r"Freunde page tab",
                   "the friends tab, selected")
-        self.step("the friends tab's first content", lambda: None, r"Freund hinzufügen",
+        self.then("the friends tab's first content", r"Freund hinzufügen",
                   "what the friends tab shows first")
 
         def send_request():
-            self.tab_to(r"Riot-ID", "the friend field")
+            try:
+                self.tab_to(r"Riot-ID", "the friend field")
+            except JourneyError:
+                if not RECORD:
+                    raise
+                return
             type_into_focused_field("Lumo#EUW")
             key("Return")
         self.step("a request to Lumo", send_request, r"Anfrage gesendet", "the request's note")
         self.tab_step("Tab to the sent request", r"Lumo", "the sent request's row", limit=12)
-        self.step("Tab to Zurückziehen", lambda: key("Tab"), r"Zurückziehen: Lumo push button",
-                  "the row's action")
-        self.step("Enter on Zurückziehen", lambda: key("Return"), r"zurückgezogen",
-                  "the withdrawal's note", fallback=lambda: key("space"))
+        self.tab_step("Tab to Zurückziehen", r"Zurückziehen: Lumo push button",
+                      "the row's action", limit=1)
+        self.press("Enter on Zurückziehen", r"zurückgezogen", "the withdrawal's note")
         self.quiet()
 
     def guild(self):
         self.step("Ctrl+4 opens the guild tab", lambda: key("ctrl+4"), r"Gilde page tab",
                   "the guild tab, selected")
-        self.step("the guild tab's first content", lambda: None, r"Gilde finden",
+        self.then("the guild tab's first content", r"Gilde finden",
                   "what the guild tab shows first")
 
         def found():
-            self.tab_to(r"^Name text", "the guild name field", limit=20)
-            type_into_focused_field("Hoerkreis")
-            self.tab_to(r"Gründen push button", "the found button", limit=6)
+            try:
+                self.tab_to(r"^Name text", "the guild name field", limit=20)
+                type_into_focused_field("Hoerkreis")
+                self.tab_to(r"Gründen push button", "the found button", limit=6)
+            except JourneyError:
+                if not RECORD:
+                    raise
+                return
             key("Return")
         self.step("found Hoerkreis", found, r"gegründet", "the founding note")
-        self.step("the guild's first content", lambda: None, r"Gilde Hoerkreis",
-                  "the guild's name and standing")
         self.tab_step("Tab to the guild's header", r"Hoerkreis panel", "the guild header",
-                      limit=6, back=True)
-        self.step("the header's content", lambda: None, r"Mitglieder · ",
-                  "the description and standing")
+                      limit=20)
+        self.then("the header's content", r"Mitglieder · ", "the description and standing")
         self.tab_step("Tab to the treasury", r"Gildenkasse panel", "the treasury", limit=6)
         self.tab_step("Tab to the members", r"Zuhoerer.*(Anführer|Leader)", "the member row",
                       limit=12)
         self.tab_step("Tab to Gilde verlassen", r"(verlassen|auflösen).*push button",
                       "the leave button", limit=20, back=True)
-        self.step("Enter arms it", lambda: key("Return"), r"Wirklich|noch einmal",
-                  "the armed button", fallback=lambda: key("space"))
-        self.step("Escape disarms it", lambda: key("Escape"), r"(verlassen|auflösen)",
-                  "the button disarmed")
+        self.press("Enter arms it", r"Scharf|Wirklich", "the armed button")
+        self.press("Escape disarms it", r"(verlassen|auflösen)", "the button disarmed",
+                   keys="Escape")
         self.quiet()
 
 
