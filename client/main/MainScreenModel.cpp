@@ -45,8 +45,7 @@ MainScreenModel::MainScreenModel(QObject *parent)
     connect(this, &MainScreenModel::grantsChanged, this, &MainScreenModel::claimLabelChanged);
     connect(this, &MainScreenModel::claimingChanged, this, &MainScreenModel::claimLabelChanged);
     // The open tab's description names its key.
-    connect(this, &MainScreenModel::currentTabChanged, this,
-            &MainScreenModel::pageSummaryChanged);
+    connect(this, &MainScreenModel::currentTabChanged, this, &MainScreenModel::pageSummaryChanged);
 }
 
 void MainScreenModel::setRoot(AppRoot *root)
@@ -389,7 +388,7 @@ void MainScreenModel::setPageSummary(const QString &summary)
 QString MainScreenModel::currentTabDescription() const
 {
     const auto current = std::find_if(std::begin(Tabs), std::end(Tabs),
-                                       [&](const TabDef &def) { return def.id == m_currentTab; });
+                                      [&](const TabDef &def) { return def.id == m_currentTab; });
     const QString keys = current == std::end(Tabs)
         ? QString()
         : ShortcutNames::tab(int(std::distance(std::begin(Tabs), current)));

@@ -260,7 +260,8 @@ bool ListFocus::eventFilter(QObject *watched, QEvent *event)
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
     if (key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier)
         return tab(focused, true);
-    if (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier))
+    if (key->key() == Qt::Key_Backtab
+        || (key->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier))
         return tab(focused, false);
     if (modifiers == Qt::NoModifier)
         return arrow(focused, key->key());

@@ -345,9 +345,8 @@ private Q_SLOTS:
         auto running = openCharacterTab();
         QVERIFY(running);
         QQuickWindow *window = running->window;
-        const auto access = [](QQuickItem *item) {
-            return QAccessible::queryAccessibleInterface(item);
-        };
+        const auto access
+            = [](QQuickItem *item) { return QAccessible::queryAccessibleInterface(item); };
         QQuickItem *tab = running->item(u"tab_character"_s);
         QTRY_COMPARE(access(tab)->text(QAccessible::Description), u"Wächter, Lv 3. Strg+2"_s);
 

@@ -90,7 +90,8 @@ private Q_SLOTS:
         gone->click();
         gone.reset();
         QCOMPARE(armed.keys(), u"Esc"_s);
-        QCOMPARE(armed.description(), u"Scharf. Bestätigen: noch einmal drücken. Abbrechen: Esc."_s);
+        QCOMPARE(armed.description(),
+                 u"Scharf. Bestätigen: noch einmal drücken. Abbrechen: Esc."_s);
 
         QVERIFY(ConfirmArming::disarmAll());
         QVERIFY(!armed.armed());

@@ -319,7 +319,8 @@ private Q_SLOTS:
         QQuickItem *overview = running->item(u"tab_overview"_s);
         QQuickItem *guild = running->item(u"tab_guild"_s);
         QQuickItem *friends = running->item(u"tab_friends"_s);
-        const auto access = [](QQuickItem *tab) { return QAccessible::queryAccessibleInterface(tab); };
+        const auto access
+            = [](QQuickItem *tab) { return QAccessible::queryAccessibleInterface(tab); };
         QVERIFY(access(overview)->state().selected);
         QVERIFY(!access(guild)->state().selected);
         QVERIFY(!friends->activeFocusOnTab() && !guild->activeFocusOnTab());

@@ -206,7 +206,8 @@ private Q_SLOTS:
         QQuickItem *remove = running->item(u"deleteAccountButton"_s);
         running->clickInSight(remove);
         QVERIFY(remove->property("armed").toBool());
-        QCOMPARE(descriptionOf(remove), u"Scharf. Bestätigen: noch einmal drücken. Abbrechen: Esc."_s);
+        QCOMPARE(descriptionOf(remove),
+                 u"Scharf. Bestätigen: noch einmal drücken. Abbrechen: Esc."_s);
 
         press(running->window, Qt::Key_Escape);
         QVERIFY(!remove->property("armed").toBool());
