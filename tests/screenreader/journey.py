@@ -96,8 +96,57 @@ def focused_field_text():
             node = stack.pop()
             try:
                 if node.get_state_set().contains(Atspi.StateType.FOCUSED) \
-                        and node.get_role_name() == "text":
+                        and node.get_role_name() in ("text", "spin button"):
                     return Atspi.Text.get_text(node, 0, -1)
+                stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
+            except Exception:  # a node that went away while it was read
+                continue
+    return None
+
+
+def focused_node():
+    """The focused node of the program as (place in the tree, name, role), read from the
+    accessibility tree; hidden branches are passed over."""
+    desktop = Atspi.get_desktop(0)
+    Atspi.Accessible.clear_cache(desktop)
+    for index in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(index)
+        if app is None or "vantorel" not in (app.get_name() or "").lower():
+            continue
+        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
+        stack = [((), app)]
+        while stack:
+            place, node = stack.pop()
+            try:
+                states = node.get_state_set()
+                if place and not states.contains(Atspi.StateType.SHOWING):
+                    continue
+                if states.contains(Atspi.StateType.FOCUSED):
+                    return place, node.get_name() or "", node.get_role_name()
+                stack.extend((place + (i,), node.get_child_at_index(i))
+                             for i in range(node.get_child_count()))
+            except Exception:  # a node that went away while it was read
+                continue
+    return None
+
+
+def shown_amount(kind):
+    """The balance on the essence card of `kind`, or None while it shows none."""
+    desktop = Atspi.get_desktop(0)
+    Atspi.Accessible.clear_cache(desktop)
+    regex = re.compile(rf"^{kind}: (\d+)$")
+    for index in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(index)
+        if app is None or "vantorel" not in (app.get_name() or "").lower():
+            continue
+        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
+        stack = [app]
+        while stack:
+            node = stack.pop()
+            try:
+                match = regex.match(node.get_name() or "")
+                if match:
+                    return int(match.group(1))
                 stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
             except Exception:  # a node that went away while it was read
                 continue
@@ -254,20 +303,27 @@ class Journey:
         self.steps.append((name, self.speech.lines[first:self.speech.heard]))
         return said
 
-    # How Orca names the focus: "Wächter push button.", "Riot-ID text.", a check box with its
-    # state. What follows in lines of its own (a description) does not match.
-    FOCUS = (r"\b(push button|link|text|check box|page tab|combo box|spin button|panel"
-             r"|list item|label)\b[a-z ]*\.$|^[^.]+\b(Sieg|Niederlage|Platz)\b")
-
     def tab_to(self, pattern, what, limit=12, back=False):
-        """Tab (Shift+Tab when `back`) until Orca announces a control that matches."""
+        """Tab (Shift+Tab when `back`) until the focus is on a control whose name and role
+        ("Anlegen push button", "Kiran list item") match, each one announced by Orca. The
+        focus is read from the accessibility tree: Orca names a list's entry without a role."""
         self.reached = False
         for _ in range(limit):
+            before = focused_node()
             key("shift+Tab" if back else "Tab")
-            line = self.speech.wait_for(self.FOCUS, "the control that Tab reached")
-            if re.search(pattern, line):
+            end = time.monotonic() + STEP_TIMEOUT
+            now = focused_node()
+            while now == before or now is None:
+                if time.monotonic() > end:
+                    raise JourneyError(f"Tab moved the focus nowhere on the way to {what}")
+                time.sleep(0.05)
+                now = focused_node()
+            _, name, role = now
+            if name:
+                self.speech.wait_for(re.escape(name[:40]), f"the focus {name!r} announced")
+            if re.search(pattern, f"{name} {role}"):
                 self.reached = True
-                return line
+                return f"{name} {role}"
         raise JourneyError(f"Tab never reached {what}")
 
     def press(self, name, pattern, what, keys="Return"):
@@ -401,9 +457,51 @@ class Journey:
         self.press("Enter on Alles abholen", r"abgeholt", "the claim's note")
         self.tab_step("back to the trade toggle", r"Tauschen", "the trade toggle", back=True,
                       limit=8)
-        self.press("Enter opens the trade, Tab", r"Abgeben: .*combo box",
-                   "the trade's first field", keys="Return Tab")
+        self.press("Enter opens the trade", r"Tausch schließen|Tauschen", "the trade toggle",
+                   keys="Return")
+        self.tab_step("Tab to the trade's first field", r"Abgeben: .*combo box",
+                      "the trade's first field")
+        self.trade_for_the_forge()
         self.quiet()
+
+    def choose(self, label, wanted):
+        """Down on the focused select list until it shows `wanted`."""
+        for _ in range(10):
+            _, name, _ = focused_node() or ((), "", "")
+            if name.startswith(f"{label}: {wanted}"):
+                return True
+            key("Down")
+            time.sleep(0.3)
+        return False
+
+    def trade_for_the_forge(self):
+        """Makes sure of 10 Wildnis beside the Eisen, for the forge's Eisenklinge: 20 of another
+        kind traded 2:1, if need be."""
+        if not self.reached:
+            return
+        held = {}
+        for kind in ("Eisen", "Wildnis", "Arkan", "Fokus", "Schutz", "Chaos", "Taktik"):
+            amount = shown_amount(kind)
+            if amount is not None:
+                held[kind] = amount
+        if held.get("Wildnis", 0) >= 10:
+            return
+        spare = [kind for kind, amount in held.items()
+                 if amount >= (40 if kind == "Eisen" else 20) and kind != "Wildnis"]
+        if not spare:
+            self.failures.append(f"no essence to trade for Wildnis: {held}")
+            return
+        self.choose("Abgeben", spare[0])
+
+        def amount():
+            self.tab_to(r"^Menge spin button", "the amount field", limit=2)
+            type_into_focused_field("20")
+        self.step("the amount to trade", amount, r"Menge", "the amount field")
+        self.tab_step("Tab to Erhalten", r"Erhalten: .*combo box", "the target field", limit=2)
+        self.choose("Erhalten", "Wildnis")
+        self.tab_step("Tab to Tauschen", r"^Tauschen push button", "the trade button", limit=2)
+        self.then("what the trade gives", r"20 → 10", "the trade's preview")
+        self.press("Enter on Tauschen", r"Getauscht: 20 gegen 10", "the trade's note")
 
     def character(self):
         self.step("Ctrl+2 opens the character tab", lambda: key("ctrl+2"),
