@@ -31,7 +31,7 @@ Rectangle {
                 y: edge.vertical ? offset : 0
                 width: edge.vertical ? Theme.borderWidth : edge.dash
                 height: edge.vertical ? edge.dash : Theme.borderWidth
-                color: Theme.border
+                color: box.activeFocus ? Theme.accent : Theme.border
             }
         }
     }
@@ -63,10 +63,6 @@ Rectangle {
         x: parent.width - width
         width: Theme.borderWidth
         height: parent.height
-    }
-
-    FocusOutline {
-        shown: box.activeFocus
     }
 
     Column {

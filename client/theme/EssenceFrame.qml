@@ -16,12 +16,9 @@ Rectangle {
     implicitHeight: lines.implicitHeight + 2 * inset
     color: Theme.bg
     border.width: Theme.borderWidth
-    border.color: Theme.lookup(Theme.essenceColors, essence, Theme.border)
+    // The keyboard focus turns the frame to the accent colour.
+    border.color: activeFocus ? Theme.accent : Theme.lookup(Theme.essenceColors, essence, Theme.border)
     activeFocusOnTab: true
-
-    FocusOutline {
-        shown: box.activeFocus
-    }
 
     Column {
         id: lines

@@ -34,11 +34,9 @@ T.Control {
 
     background: Rectangle {
         color: Theme.bg
-        border.width: Theme.thinBorder
-        border.color: Theme.border
-
-        FocusOutline {
-            shown: control.visualFocus
-        }
+        // The keyboard focus: a frame as wide as a focus ring, in the accent colour; no item of
+        // its own, which every row of a long list would carry through a scroll.
+        border.width: control.visualFocus ? Theme.focusWidth : Theme.thinBorder
+        border.color: control.visualFocus ? Theme.accent : Theme.border
     }
 }

@@ -23,13 +23,13 @@ T.Pane {
     background: Rectangle {
         color: Theme.panel
         border.width: Theme.borderWidth
-        border.color: Theme.border
+        // The keyboard focus of a focusable panel: its frame in the accent colour, which costs
+        // no item of its own (a panel can be a card of a long list).
+        border.color: pane.visualFocus ? Theme.accent : Theme.border
 
         HardShadow {
             offset: Theme.panelShadow
         }
-        FocusOutline {
-            shown: pane.visualFocus
-        }
+
     }
 }
