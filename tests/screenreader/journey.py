@@ -332,6 +332,14 @@ class Journey:
             self.failures.append(f"{name}: skipped, its control was not reached")
             self.steps.append((name, []))
             return None
+        if pattern is None:
+            # A key whose effect the next step checks: Orca says nothing of a toggle's new
+            # name while it is the focus.
+            key(*keys.split())
+            time.sleep(0.5)
+            self.speech.read()
+            self.steps.append((name, []))
+            return None
         return self.step(name, lambda: key(*keys.split()), pattern, what)
 
     def tab_step(self, name, pattern, what, limit=12, back=False):
@@ -457,8 +465,7 @@ class Journey:
         self.press("Enter on Alles abholen", r"abgeholt", "the claim's note")
         self.tab_step("back to the trade toggle", r"Tauschen", "the trade toggle", back=True,
                       limit=8)
-        self.press("Enter opens the trade", r"Tausch schließen|Tauschen", "the trade toggle",
-                   keys="Return")
+        self.press("Enter opens the trade", None, "the trade form")
         self.tab_step("Tab to the trade's first field", r"Abgeben: .*combo box",
                       "the trade's first field")
         self.trade_for_the_forge()
