@@ -18,8 +18,13 @@
 //   set by a view). A screen reader that hears of the move after the field got the focus
 //   takes the field for the focus already and never announces it. Moves in a field without
 //   the focus are not passed on.
-// - A message line (a notification) is announced whenever it becomes shown, also while it is
-//   empty: a screen reader then says only "notification". An empty one is not announced.
+// - An item is announced as shown when QML puts it into the tree, before it is complete: its
+//   role and name are not yet its own, and a message line (a notification) that is hidden
+//   while empty is announced anyway, so a screen reader says only "notification" (and hears
+//   a name only once it asks, after the item is built). An item is also announced as shown
+//   while it is torn down, out of any window. Here the show of an item that is not complete
+//   is decided once it is, and an empty notification or an item out of any window is never
+//   announced as shown.
 // All of this can go once Qt's own Quick item interface does it.
 //
 // The factory is installed from the QCoreApplication constructor. Qt asks factories in the
@@ -218,6 +223,22 @@ void passOnUpdate(QAccessibleEvent *event)
         return;
     if (item && event->type() == QAccessible::Focus && !announcedAsFocus(item))
         return;
+    if (item && event->type() == QAccessible::ObjectShow) {
+        if (!item->window())
+            return;
+        if (!QQuickItemPrivate::get(item)->componentComplete) {
+            QMetaObject::invokeMethod(
+                item,
+                [item] {
+                    if (!item->isVisible() || !item->window())
+                        return;
+                    QAccessibleEvent shown(item, QAccessible::ObjectShow);
+                    QAccessible::updateAccessibility(&shown);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+    }
     if (emptyNotificationShown(event))
         return;
     // Qt's own way on: its handler, or without one the platform's accessibility bridge.
