@@ -106,20 +106,24 @@ Item {
                        : main.currentTab === "guild" ? "qrc:/Vantorel/Social/GuildTab.qml"
                        : "qrc:/Vantorel/Main/OverviewTab.qml"
                 properties: ({ model: main, page: scroller })
+
+                function takeSummary() {
+                    main.pageSummary = item && item.summary !== undefined ? item.summary : ""
+                }
             }
-            // What the open tab shows first, for the tab row; a moment after it changes, so
-            // that a screen reader has taken the newly opened tab as the focus when its
-            // description changes, and speaks it.
+            // What the open tab shows first, for the tab row: at once when the tab is made, so
+            // that a screen reader reads it with the newly focused tab; when it changes later
+            // (the tab's first load), a moment after, so that the reader has taken the tab as
+            // the focus by then and speaks the new description.
             Timer {
                 id: summaryDelay
 
                 interval: 300
-                onTriggered: main.pageSummary = content.item && content.item.summary !== undefined
-                                                ? content.item.summary : ""
+                onTriggered: content.takeSummary()
             }
             Connections {
                 target: content
-                function onLoaded() { summaryDelay.restart() }
+                function onLoaded() { content.takeSummary() }
             }
             Connections {
                 target: content.item

@@ -375,9 +375,12 @@ void MainScreenModel::selectTab(const QString &tab)
 {
     const bool known = std::any_of(std::begin(Tabs), std::end(Tabs),
                                    [&](const TabDef &def) { return def.id == tab; });
-    // What the tab left showed is no longer what is open; the new tab's view sets its own.
-    if (known && updateProperty(this, m_currentTab, tab, &MainScreenModel::currentTabChanged))
-        setPageSummary(QString());
+    if (!known || tab == m_currentTab)
+        return;
+    // What the tab left showed is no longer what is open; the new tab's view sets its own as
+    // it is made, while the change is announced (currentTabChanged also tells of the summary).
+    m_pageSummary.clear();
+    updateProperty(this, m_currentTab, tab, &MainScreenModel::currentTabChanged);
 }
 
 void MainScreenModel::setPageSummary(const QString &summary)

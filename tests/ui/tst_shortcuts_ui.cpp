@@ -82,9 +82,7 @@ private Q_SLOTS:
             // The open tab takes the focus, described by what it shows first, then its key.
             QQuickItem *tab = running->item(u"tab_"_s + tabs[i]);
             QVERIFY(tab->hasActiveFocus());
-            QCOMPARE(main->pageSummary(), QString());
-            QCOMPARE(descriptionOf(tab), u"Strg+%1"_s.arg(i + 1));
-            QTRY_VERIFY(!main->pageSummary().isEmpty());
+            QVERIFY(!main->pageSummary().isEmpty());
             QCOMPARE(descriptionOf(tab), main->pageSummary() + u". Strg+%1"_s.arg(i + 1));
         }
         press(running->window, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
