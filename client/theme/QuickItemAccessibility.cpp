@@ -22,9 +22,9 @@
 //   role and name are not yet its own, and a message line (a notification) that is hidden
 //   while empty is announced anyway, so a screen reader says only "notification" (and hears
 //   a name only once it asks, after the item is built). An item is also announced as shown
-//   while it is torn down, out of any window. Here the show of an item that is not complete
-//   is decided once it is, and an empty notification or an item out of any window is never
-//   announced as shown.
+//   while it is torn down, out of any window. Here an item that is not complete, an empty
+//   notification and an item out of any window are never announced as shown; a message line
+//   made with its text is announced by its MessageAnnouncer once it is complete.
 // All of this can go once Qt's own Quick item interface does it.
 //
 // The factory is installed from the QCoreApplication constructor. Qt asks factories in the
@@ -226,18 +226,8 @@ void passOnUpdate(QAccessibleEvent *event)
     if (item && event->type() == QAccessible::ObjectShow) {
         if (!item->window())
             return;
-        if (!QQuickItemPrivate::get(item)->componentComplete) {
-            QMetaObject::invokeMethod(
-                item,
-                [item] {
-                    if (!item->isVisible() || !item->window())
-                        return;
-                    QAccessibleEvent shown(item, QAccessible::ObjectShow);
-                    QAccessible::updateAccessibility(&shown);
-                },
-                Qt::QueuedConnection);
+        if (!QQuickItemPrivate::get(item)->componentComplete)
             return;
-        }
     }
     if (emptyNotificationShown(event))
         return;
