@@ -14,6 +14,8 @@ ColumnLayout {
     required property MainScreenModel model
     // The page that scrolls; the inventory only builds the cards in sight of it.
     required property Flickable page
+    // What the tab shows first, for the tab row.
+    readonly property string summary: tab.summary
 
     spacing: 16
 

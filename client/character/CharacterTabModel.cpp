@@ -276,6 +276,16 @@ QVariantList CharacterTabModel::statRows() const
     return rows;
 }
 
+QString CharacterTabModel::heroSummary() const
+{
+    return m_sheet ? u"%1, Erfahrung %2"_s.arg(levelText(), experienceText()) : QString();
+}
+
+QString CharacterTabModel::summary() const
+{
+    return m_sheet ? u"%1, %2"_s.arg(heroHeading(), levelText()) : u"Lade Charakter …"_s;
+}
+
 QString CharacterTabModel::inventoryCountText() const
 {
     return m_sheet ? u"%1 / %2"_s.arg(QString::number(m_sheet->inventory.size()),

@@ -33,6 +33,10 @@ class CharacterTabModel : public MainTabModel
     // [{label, fromClass, fromLevel, fromEquipment, total, accessibleName}] in stat order, texts
     // as shown.
     Q_PROPERTY(QVariantList statRows READ statRows NOTIFY sheetChanged)
+    // The hero panel's accessible description: the level with the experience.
+    Q_PROPERTY(QString heroSummary READ heroSummary NOTIFY heroChanged)
+    // What the tab shows first, for the tab row: the hero and the level, or that it loads.
+    Q_PROPERTY(QString summary READ summary NOTIFY heroChanged)
     // Equipment slots in catalogue order; inventory and recipes in the server's order.
     Q_PROPERTY(RecordListModel *slots READ slots CONSTANT)
     Q_PROPERTY(RecordListModel *inventory READ inventory CONSTANT)
@@ -54,6 +58,8 @@ public:
     int experiencePercent() const;
     QString experienceText() const;
     QVariantList statRows() const;
+    QString heroSummary() const;
+    QString summary() const;
     RecordListModel *slots() { return &m_slots; }
     RecordListModel *inventory() { return &m_inventory; }
     QString inventoryCountText() const;

@@ -31,7 +31,7 @@ Rectangle {
                 y: edge.vertical ? offset : 0
                 width: edge.vertical ? Theme.borderWidth : edge.dash
                 height: edge.vertical ? edge.dash : Theme.borderWidth
-                color: Theme.border
+                color: box.activeFocus ? Theme.accent : Theme.border
             }
         }
     }
@@ -40,6 +40,9 @@ Rectangle {
     color: Theme.bg
     Accessible.role: Accessible.Grouping
     Accessible.name: slotName
+    // A row of the equipment, which is one stop of the Tab order (ListFocus); a screen reader
+    // reads the text inside with the name.
+    activeFocusOnTab: true
 
     Dashes {
         width: parent.width

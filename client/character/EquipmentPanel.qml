@@ -15,6 +15,8 @@ Panel {
         spacing: 8
 
         PixelText {
+            id: heading
+
             objectName: "equipmentHeading"
             Layout.fillWidth: true
             text: "Ausrüstung"
@@ -29,6 +31,8 @@ Panel {
 
             Repeater {
                 model: panel.tab.slots
+                // One stop of the Tab order; the arrow keys go from slot to slot.
+                ListFocus.heading: heading
 
                 // Only what the slot shows is built: a slot's row can turn from empty to worn
                 // and back, and an empty row has no item values to read.

@@ -11,6 +11,11 @@ Panel {
 
     required property CharacterTabModel tab
 
+    focusable: true
+    Accessible.name: tab.heroHeading
+    // A screen reader speaks the panel's longer texts by themselves, not the level.
+    Accessible.description: tab.heroSummary
+
     // The heading keeps 8 px below it and a paragraph 10; the level row wants 12 above and 6
     // below. Where two of them meet, the larger counts, as between paragraphs of a text.
     ColumnLayout {

@@ -63,6 +63,7 @@ Panel {
             spacing: 12
             minCellHeight: probe.item ? Math.ceil(probe.item.implicitHeight) : 0
             Accessible.name: "Inventar"
+            Accessible.description: panel.tab.inventoryCountText
 
             // The first item's row, without building its card, kept as rows come, go and
             // move; the last one stays when the inventory empties (the probe is gone then).

@@ -19,9 +19,14 @@ Rectangle {
     implicitHeight: parts.implicitHeight + 2 * (Theme.borderWidth + 10)
     color: Theme.faded(Theme.bg, fade)
     border.width: Theme.borderWidth
-    border.color: Theme.faded(Theme.rarityBorder(entry.rarity), fade)
+    // The keyboard focus turns the frame to the accent colour: a focus ring of its own would
+    // be one more item in every card.
+    border.color: activeFocus ? Theme.accent : Theme.faded(Theme.rarityBorder(entry.rarity), fade)
     Accessible.role: Accessible.Grouping
     Accessible.name: entry.nameText
+    // A row of the equipment or the inventory, each one stop of the Tab order (ListFocus); a
+    // screen reader reads the texts inside with the name.
+    activeFocusOnTab: true
 
     // A column from the top: in the inventory grid every card is as tall as the tallest, and
     // nothing may stretch into that space.

@@ -13,6 +13,7 @@ EssenceFrame {
     spacing: 4
     Accessible.role: Accessible.StaticText
     Accessible.name: name + ": " + balanceText
+    Accessible.description: source
 
     PixelText {
         width: parent.width

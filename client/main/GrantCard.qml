@@ -13,6 +13,8 @@ Panel {
     // Qt's controls put back a role of their own once assistive technology listens.
     Accessible.onRoleChanged: Accessible.role = Accessible.ListItem
     Accessible.name: entry.summary
+    // A card of the chronicle, which is one stop of the Tab order (ListFocus).
+    focusable: true
 
     // A column from the top: the card is often taller than its content (all cells of the
     // chronicle share the tallest card's height), and nothing may stretch into that space.

@@ -44,6 +44,8 @@ MainScreenModel::MainScreenModel(QObject *parent)
 {
     connect(this, &MainScreenModel::grantsChanged, this, &MainScreenModel::claimLabelChanged);
     connect(this, &MainScreenModel::claimingChanged, this, &MainScreenModel::claimLabelChanged);
+    // The open tab's description names its key.
+    connect(this, &MainScreenModel::currentTabChanged, this, &MainScreenModel::pageSummaryChanged);
 }
 
 void MainScreenModel::setRoot(AppRoot *root)
@@ -377,8 +379,33 @@ void MainScreenModel::selectTab(const QString &tab)
 {
     const bool known = std::any_of(std::begin(Tabs), std::end(Tabs),
                                    [&](const TabDef &def) { return def.id == tab; });
-    if (known)
-        updateProperty(this, m_currentTab, tab, &MainScreenModel::currentTabChanged);
+    if (!known || tab == m_currentTab)
+        return;
+    // What the tab left showed is no longer what is open; the new tab's view sets its own as
+    // it is made, while the change is announced (currentTabChanged also tells of the summary).
+    m_pageSummary.clear();
+    updateProperty(this, m_currentTab, tab, &MainScreenModel::currentTabChanged);
+}
+
+void MainScreenModel::setPageSummary(const QString &summary)
+{
+    updateProperty(this, m_pageSummary, summary, &MainScreenModel::pageSummaryChanged);
+}
+
+QString MainScreenModel::currentTabDescription() const
+{
+    const auto current = std::find_if(std::begin(Tabs), std::end(Tabs),
+                                      [&](const TabDef &def) { return def.id == m_currentTab; });
+    const QString keys = current == std::end(Tabs)
+        ? QString()
+        : ShortcutNames::tab(int(std::distance(std::begin(Tabs), current)));
+    return m_pageSummary.isEmpty() ? keys : m_pageSummary + u". "_s + keys;
+}
+
+QString MainScreenModel::overviewSummary() const
+{
+    return m_grantList.isEmpty() ? u"Essenzen, Chronik: Keine neuen Einträge"_s
+                                 : u"Essenzen, Chronik: "_s + totalsText();
 }
 
 void MainScreenModel::setTradeOpen(bool open)

@@ -42,6 +42,12 @@ class MainScreenModel : public QObject, public QQmlParserStatus
     // The keys that act on the whole window, for the tab row's accessible description.
     Q_PROPERTY(QString windowKeys READ windowKeys CONSTANT)
     Q_PROPERTY(QString currentTab READ currentTab WRITE selectTab NOTIFY currentTabChanged)
+    // What the open tab shows first, as its view tells it (`summary` of the tab's model), and
+    // with it the open tab's accessible description: that, then its key. A screen reader
+    // speaks it with the tab, and again when it changes while the tab has the focus. Opening
+    // another tab empties it.
+    Q_PROPERTY(QString pageSummary READ pageSummary WRITE setPageSummary NOTIFY pageSummaryChanged)
+    Q_PROPERTY(QString currentTabDescription READ currentTabDescription NOTIFY pageSummaryChanged)
     // Messages, shown at the top of the overview.
     Q_PROPERTY(QString note READ note NOTIFY noteChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
@@ -53,6 +59,8 @@ class MainScreenModel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString tradeToggleKeys READ tradeToggleKeys NOTIFY tradeOpenChanged)
     Q_PROPERTY(RecordListModel *grants READ grants CONSTANT)
     Q_PROPERTY(QString totalsText READ totalsText NOTIFY grantsChanged)
+    // What the overview shows first: its two headings, with the chronicle's totals.
+    Q_PROPERTY(QString overviewSummary READ overviewSummary NOTIFY grantsChanged)
     // A card at least as tall as every pending one, for sizing the chronicle's cells.
     Q_PROPERTY(QVariantMap tallestCard READ tallestCard NOTIFY grantsChanged)
     Q_PROPERTY(bool claiming READ claiming NOTIFY claimingChanged)
@@ -102,6 +110,10 @@ public:
     QVariantList tabs() const;
     const QString &currentTab() const { return m_currentTab; }
     void selectTab(const QString &tab);
+    const QString &pageSummary() const { return m_pageSummary; }
+    void setPageSummary(const QString &summary);
+    QString currentTabDescription() const;
+    QString overviewSummary() const;
     const QString &note() const { return m_note; }
     const QString &error() const { return m_error; }
     RecordListModel *essenceCards() { return &m_essenceCards; }
@@ -145,6 +157,7 @@ Q_SIGNALS:
     void meChanged();
     void syncingChanged();
     void currentTabChanged();
+    void pageSummaryChanged();
     void noteChanged();
     void errorChanged();
     void tradeOpenChanged();
@@ -181,6 +194,7 @@ private:
     bool m_claiming = false;
     bool m_tradeOpen = false;
     QString m_currentTab;
+    QString m_pageSummary;
     QString m_publicUrl;
     std::chrono::milliseconds m_fastRefreshUntil{0};
     std::chrono::milliseconds m_lastRefresh{0};

@@ -12,6 +12,8 @@ ColumnLayout {
     required property MainScreenModel model
     // The page that scrolls; the chronicle only builds the cards in sight of it.
     required property Flickable page
+    // What the tab shows first, for the tab row.
+    readonly property string summary: model.overviewSummary
 
     spacing: 16
 
@@ -72,6 +74,7 @@ ColumnLayout {
 
                 Repeater {
                     model: tab.model.essenceCards
+                    ListFocus.heading: tradeToggle
 
                     EssenceCard {}
                 }
@@ -121,6 +124,7 @@ ColumnLayout {
                     text: tab.model.claimLabel
                     enabled: !tab.model.claiming
                     Accessible.name: tab.model.claiming ? "Hole ab …" : text
+                    Accessible.description: tab.model.totalsText
                     onClicked: tab.model.perform(MainScreenModel.ClaimAll)
                 }
             }
@@ -164,6 +168,7 @@ ColumnLayout {
 
                     width: chronicle.cellWidth
                     opacity: 0
+                    activeFocusOnTab: false
                     entry: tab.model.tallestCard
                     Accessible.ignored: true
                 }

@@ -85,6 +85,8 @@ ResponsiveGrid {
         objectName: "tradeButton"
         text: trade.submitLabel
         enabled: trade.canSubmit
+        // What the trade would give, read with the button.
+        Accessible.description: trade.previewText
         onClicked: trade.submit()
     }
     NoteLine {

@@ -14,6 +14,8 @@ ColumnLayout {
     required property MainScreenModel model
     // The page that scrolls; the lists are short enough to be built whole.
     required property Flickable page
+    // What the tab shows first, for the tab row.
+    readonly property string summary: tab.summary
 
     spacing: 16
 
@@ -46,6 +48,7 @@ ColumnLayout {
 
             width: parent ? parent.width : 0
             Accessible.name: displayName
+            Accessible.description: riotId
 
             FriendWho {
                 displayName: request.displayName
@@ -91,6 +94,7 @@ ColumnLayout {
 
             width: parent ? parent.width : 0
             Accessible.name: displayName
+            Accessible.description: riotId + ", " + activityText
 
             FriendWho {
                 displayName: friend.displayName
@@ -134,6 +138,7 @@ ColumnLayout {
 
             width: parent ? parent.width : 0
             Accessible.name: displayName
+            Accessible.description: riotId
 
             FriendWho {
                 displayName: sent.displayName

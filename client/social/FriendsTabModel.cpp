@@ -75,6 +75,11 @@ QString FriendsTabModel::friendsHeading() const
     return u"Freunde (%1)"_s.arg(m_overview.friends.size());
 }
 
+QString FriendsTabModel::summary() const
+{
+    return u"Freund hinzufügen, "_s + friendsHeading();
+}
+
 void FriendsTabModel::begin()
 {
     const QPointer self(this);

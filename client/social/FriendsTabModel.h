@@ -27,6 +27,8 @@ class FriendsTabModel : public MainTabModel
     Q_PROPERTY(int maxInputLength READ maxInputLength CONSTANT)
     Q_PROPERTY(bool canSend READ canSend NOTIFY canSendChanged)
     Q_PROPERTY(QString friendsHeading READ friendsHeading NOTIFY overviewChanged)
+    // What the tab shows first, for the tab row: the add form, then the friends.
+    Q_PROPERTY(QString summary READ summary NOTIFY overviewChanged)
     // Rows {displayName, riotId}, friends also {active, activityText}, keyed by id, in the
     // server's order; a reload updates them by id. The buttons name a row by its key.
     Q_PROPERTY(RecordListModel *friends READ friends CONSTANT)
@@ -45,6 +47,7 @@ public:
     static int maxInputLength() { return MaxInputLength; }
     bool canSend() const;
     QString friendsHeading() const;
+    QString summary() const;
     RecordListModel *friends() { return &m_friends; }
     RecordListModel *incoming() { return &m_incoming; }
     RecordListModel *outgoing() { return &m_outgoing; }

@@ -42,6 +42,7 @@ ColumnLayout {
 
                         width: parent.width
                         Accessible.name: name
+                        Accessible.description: description
 
                         Who {
                             StrongText {
@@ -130,6 +131,7 @@ ColumnLayout {
 
                 Repeater {
                     model: browser.tab.results
+                    ListFocus.heading: searchHeading
 
                     ListRow {
                         id: result
@@ -144,6 +146,8 @@ ColumnLayout {
 
                         width: parent.width
                         Accessible.name: name
+                        Accessible.description: [detailText, description, statusText]
+                                                .filter(part => part !== "").join(". ")
 
                         Column {
                             FlexRow.grow: 1

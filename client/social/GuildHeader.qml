@@ -11,6 +11,9 @@ Panel {
 
     required property GuildTabModel tab
 
+    focusable: true
+    Accessible.name: tab.guildName
+
     ColumnLayout {
         width: parent.width
         spacing: 0

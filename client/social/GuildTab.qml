@@ -13,6 +13,8 @@ ColumnLayout {
     required property MainScreenModel model
     // The page that scrolls; the ledger only builds the rows in sight of it.
     required property Flickable page
+    // What the tab shows first, for the tab row.
+    readonly property string summary: guild.summary
 
     spacing: 16
 

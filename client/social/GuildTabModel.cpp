@@ -40,6 +40,8 @@ GuildTabModel::GuildTabModel(QObject *parent)
                  "canMakeLeader", "canKick"})
     , m_ledger({"timeText", "playerText", "reasonText", "essence", "amountText"})
 {
+    connect(this, &GuildTabModel::loadedChanged, this, &GuildTabModel::summaryChanged);
+    connect(this, &GuildTabModel::guildChanged, this, &GuildTabModel::summaryChanged);
     // Whatever gates a button also gates its can… property.
     using Signal = void (GuildTabModel::*)();
     for (Signal changed : {Signal(&GuildTabModel::busyChanged), &GuildTabModel::foundNameChanged,

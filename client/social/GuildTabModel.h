@@ -45,6 +45,8 @@ class GuildTabModel : public MainTabModel
     Q_PROPERTY(QString guildName READ guildName NOTIFY guildChanged)
     Q_PROPERTY(QString descriptionText READ descriptionText NOTIFY guildChanged)
     Q_PROPERTY(QString standingText READ standingText NOTIFY guildChanged)
+    // What the tab shows first, for the tab row: the guild, or the browser, or that it loads.
+    Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
     Q_PROPERTY(bool manager READ manager NOTIFY guildChanged)
     Q_PROPERTY(bool leader READ leader NOTIFY guildChanged)
     Q_PROPERTY(QString leaveLabel READ leaveLabel NOTIFY guildChanged)
@@ -123,6 +125,7 @@ public:
     QString guildName() const;
     QString descriptionText() const;
     QString standingText() const;
+    QString summary() const;
     bool manager() const;
     bool leader() const;
     QString leaveLabel() const;
@@ -166,6 +169,7 @@ public:
 Q_SIGNALS:
     void loadedChanged();
     void guildChanged();
+    void summaryChanged();
     void invitationsChanged();
     void searchTextChanged();
     void foundNameChanged();

@@ -38,6 +38,14 @@ QString GuildTabModel::standingText() const
         JoinPolicyLabels.text(m_guild->joinPolicy), RankLabels.text(m_guild->myRank));
 }
 
+QString GuildTabModel::summary() const
+{
+    if (!m_loaded)
+        return u"Lade …"_s;
+    return m_guild ? u"Gilde %1, %2"_s.arg(guildName(), standingText())
+                   : u"Gilde finden, Gilde gründen"_s;
+}
+
 bool GuildTabModel::manager() const
 {
     return m_guild && GuildRanks::isManager(m_guild->myRank);

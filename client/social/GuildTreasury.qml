@@ -10,11 +10,16 @@ Panel {
 
     required property GuildTabModel tab
 
+    focusable: true
+    Accessible.name: "Gildenkasse"
+
     ColumnLayout {
         width: parent.width
         spacing: 12
 
         SectionTitle {
+            id: title
+
             Layout.fillWidth: true
             bottomPadding: 0
             text: "Gildenkasse"
@@ -35,6 +40,8 @@ Panel {
 
             Repeater {
                 model: treasury.tab.treasury
+                // One stop of the Tab order; the arrow keys go from essence to essence.
+                ListFocus.heading: title
 
                 EssenceFrame {
                     id: card

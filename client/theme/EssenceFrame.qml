@@ -2,7 +2,8 @@ import QtQuick
 
 // A card of one essence: the page background in a 2 px frame of the essence's colour (the
 // border colour for an essence without one). Its content is stacked `padding` px inside the
-// frame, so the frame never eats into the padding.
+// frame, so the frame never eats into the padding. It takes the focus, as a row of the list of
+// essences (ListFocus), and is read by its accessible name.
 Rectangle {
     id: box
 
@@ -15,7 +16,9 @@ Rectangle {
     implicitHeight: lines.implicitHeight + 2 * inset
     color: Theme.bg
     border.width: Theme.borderWidth
-    border.color: Theme.lookup(Theme.essenceColors, essence, Theme.border)
+    // The keyboard focus turns the frame to the accent colour.
+    border.color: activeFocus ? Theme.accent : Theme.lookup(Theme.essenceColors, essence, Theme.border)
+    activeFocusOnTab: true
 
     Column {
         id: lines

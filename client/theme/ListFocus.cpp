@@ -2,6 +2,7 @@
 
 #include "PropertyUpdate.h"
 
+#include <QKeyEvent>
 #include <QMetaProperty>
 #include <QQuickWindow>
 
@@ -65,6 +66,10 @@ ListFocus::ListFocus(QObject *rows)
         connect(rows, property.notifySignal(), this, watch);
     }
     watchModel();
+    if (auto *item = qobject_cast<QQuickItem *>(rows)) {
+        connect(item, &QQuickItem::windowChanged, this, &ListFocus::followWindow);
+        followWindow();
+    }
 }
 
 void ListFocus::setHeading(QQuickItem *heading)
@@ -141,4 +146,201 @@ QQuickItem *ListFocus::focusedItem() const
     while (QQuickItem *inner = item->scopedFocusItem())
         item = inner;
     return item;
+}
+
+void ListFocus::followWindow()
+{
+    auto *item = qobject_cast<QQuickItem *>(m_rows.data());
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (m_window == window)
+        return;
+    if (m_window) {
+        m_window->removeEventFilter(this);
+        disconnect(m_window, nullptr, this, nullptr);
+    }
+    m_window = window;
+    if (!m_window)
+        return;
+    // The window sees a key before any item does: Tab is taken before Qt moves the focus
+    // along its chain, and an arrow before a row's control could use it.
+    m_window->installEventFilter(this);
+    connect(m_window, &QQuickWindow::activeFocusItemChanged, this, &ListFocus::focusMoved);
+}
+
+QQuickItem *ListFocus::container() const
+{
+    auto *rows = qobject_cast<QQuickItem *>(m_rows.data());
+    if (!rows)
+        return nullptr;
+    if (auto *content = rows->property("contentItem").value<QQuickItem *>())
+        return content;
+    return rows->parentItem();
+}
+
+QQuickItem *ListFocus::rowOf(QQuickItem *item) const
+{
+    QQuickItem *holder = container();
+    if (!holder || !item)
+        return nullptr;
+    for (; item; item = item->parentItem()) {
+        if (item->parentItem() == holder)
+            return item == m_rows ? nullptr : item;
+    }
+    return nullptr;
+}
+
+QQuickItem *ListFocus::target(QQuickItem *row)
+{
+    if (!row)
+        return nullptr;
+    if (auto *loaded = row->property("item").value<QQuickItem *>())
+        return loaded;
+    return row;
+}
+
+int ListFocus::rowCount() const
+{
+    return m_rows ? m_rows->property("count").toInt() : 0;
+}
+
+int ListFocus::indexOf(QQuickItem *row) const
+{
+    if (!m_rows || !row)
+        return -1;
+    const QMetaObject *meta = m_rows->metaObject();
+    if (meta->indexOfMethod("indexAt(qreal,qreal)") >= 0) {
+        int index = -1;
+        QMetaObject::invokeMethod(m_rows, "indexAt", Q_RETURN_ARG(int, index),
+                                  Q_ARG(qreal, row->x() + row->width() / 2),
+                                  Q_ARG(qreal, row->y() + row->height() / 2));
+        return index;
+    }
+    const int count = rowCount();
+    for (int index = 0; index < count; ++index) {
+        if (rowAt(index) == row)
+            return index;
+    }
+    return -1;
+}
+
+QQuickItem *ListFocus::builtRowAt(int index)
+{
+    if (index < 0 || index >= rowCount())
+        return nullptr;
+    QQuickItem *row = rowAt(index);
+    if (!row) {
+        Q_EMIT revealRequested(index);
+        if (auto *view = qobject_cast<QQuickItem *>(m_rows.data()))
+            QMetaObject::invokeMethod(view, "forceLayout");
+        row = rowAt(index);
+    }
+    return row;
+}
+
+void ListFocus::focusMoved()
+{
+    QQuickItem *row = rowOf(m_window ? m_window->activeFocusItem() : nullptr);
+    if (!row)
+        return;
+    const int index = indexOf(row);
+    if (index >= 0 && index != m_current) {
+        m_current = index;
+        Q_EMIT currentChanged();
+    }
+}
+
+bool ListFocus::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_window || event->type() != QEvent::KeyPress)
+        return false;
+    QQuickItem *focused = m_window->activeFocusItem();
+    if (!focused)
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    if (key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier)
+        return tab(focused, true);
+    if (key->key() == Qt::Key_Backtab
+        || (key->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier))
+        return tab(focused, false);
+    if (modifiers == Qt::NoModifier)
+        return arrow(focused, key->key());
+    return false;
+}
+
+bool ListFocus::tab(QQuickItem *focused, bool forward)
+{
+    QQuickItem *from = rowOf(focused);
+    QQuickItem *candidate = focused;
+    // Qt's own chain, with the other rows passed over; it comes round again at the latest
+    // after every item once.
+    for (int step = 0; step < 10000; ++step) {
+        candidate = candidate->nextItemInFocusChain(forward);
+        if (!candidate || candidate == focused)
+            return false;
+        QQuickItem *row = rowOf(candidate);
+        if (!row || row == from) {
+            // Outside the list, or within the row that has the focus: Qt's own step.
+            if (step == 0)
+                return false;
+            candidate->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        if (from)
+            continue;
+        // Into the list from outside: at its current row, whichever way.
+        QQuickItem *entry = target(builtRowAt(qBound(0, m_current, rowCount() - 1)));
+        if (!entry)
+            entry = candidate;
+        if (entry == candidate && step == 0)
+            return false;
+        entry->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return false;
+}
+
+bool ListFocus::arrow(QQuickItem *focused, int key)
+{
+    QQuickItem *row = rowOf(focused);
+    if (!row || target(row) != focused)
+        return false;
+    const int index = indexOf(row);
+    const int count = rowCount();
+    if (index < 0 || count == 0)
+        return false;
+    // In a grid a line is as many rows as fit side by side.
+    int line = 1;
+    const qreal cellWidth = m_rows->property("cellWidth").toReal();
+    if (cellWidth > 0)
+        line = qMax(1, int(qobject_cast<QQuickItem *>(m_rows.data())->width() / cellWidth));
+    int next = index;
+    switch (key) {
+    case Qt::Key_Up:
+        next = index - line;
+        break;
+    case Qt::Key_Down:
+        next = index + line;
+        break;
+    case Qt::Key_Left:
+        next = index - 1;
+        break;
+    case Qt::Key_Right:
+        next = index + 1;
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = count - 1;
+        break;
+    default:
+        return false;
+    }
+    // At either end the key stays with the row: nothing moves.
+    if (next < 0 || next >= count)
+        return true;
+    if (QQuickItem *entry = target(builtRowAt(next)))
+        entry->forceActiveFocus(Qt::TabFocusReason);
+    return true;
 }

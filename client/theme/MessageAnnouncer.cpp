@@ -30,11 +30,19 @@ void MessageAnnouncer::setText(const QString &text)
     }
 }
 
+void MessageAnnouncer::componentComplete()
+{
+    if (!m_text.isEmpty() && !m_pending) {
+        m_pending = true;
+        QMetaObject::invokeMethod(this, &MessageAnnouncer::announce, Qt::QueuedConnection);
+    }
+}
+
 void MessageAnnouncer::announce()
 {
     m_pending = false;
     // Empty, the line went away; hidden (its form or tab closed), it has nothing to say.
-    if (!m_line || m_text.isEmpty() || !m_line->isVisible())
+    if (!m_line || m_text.isEmpty() || !m_line->isVisible() || !m_line->window())
         return;
     QAccessibleEvent shown(m_line.data(), QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);

@@ -21,7 +21,8 @@ Item {
     property real minColumnWidth: 300
     property real spacing: Theme.rowSpacing
     property real minCellHeight: 100
-    // Where the keyboard focus goes when an action removes the last card that held it.
+    // Where the keyboard focus goes when an action removes the last card that held it. The
+    // grid is one stop of the Tab order, its cards reached by the arrow keys (ListFocus).
     property Item heading: null
     readonly property real cellHeight: Math.max(minCellHeight, grown)
     readonly property int columns: ResponsiveGrid.columnsFor(width, minColumnWidth, spacing)
@@ -42,6 +43,18 @@ Item {
     function follow() {
         viewTop = page.contentY - holder.mapToItem(page.contentItem, 0, 0).y
         place()
+    }
+    // Scrolls the page so far that the cell at `index` is in sight and so built, for the
+    // keyboard moving to it (ListFocus).
+    function reveal(index) {
+        const top = holder.mapToItem(page.contentItem, 0, 0).y
+                    + Math.floor(index / columns) * (cellHeight + spacing)
+        if (top < page.contentY)
+            page.contentY = Math.max(0, top)
+        else if (top + cellHeight > page.contentY + page.height)
+            page.contentY = Math.min(Math.max(0, page.contentHeight - page.height),
+                                     top + cellHeight - page.height)
+        follow()
     }
     function place() {
         view.y = Math.max(0, Math.min(viewTop, height - view.height))
@@ -85,5 +98,6 @@ Item {
         cacheBuffer: 320
         Accessible.role: Accessible.List
         ListFocus.heading: holder.heading
+        ListFocus.onRevealRequested: index => holder.reveal(index)
     }
 }

@@ -18,6 +18,13 @@
 //   set by a view). A screen reader that hears of the move after the field got the focus
 //   takes the field for the focus already and never announces it. Moves in a field without
 //   the focus are not passed on.
+// - An item is announced as shown when QML puts it into the tree, before it is complete: its
+//   role and name are not yet its own, and a message line (a notification) that is hidden
+//   while empty is announced anyway, so a screen reader says only "notification" (and hears
+//   a name only once it asks, after the item is built). An item is also announced as shown
+//   while it is torn down, out of any window. Here an item that is not complete, an empty
+//   notification and an item out of any window are never announced as shown; a message line
+//   made with its text is announced by its MessageAnnouncer once it is complete.
 // All of this can go once Qt's own Quick item interface does it.
 //
 // The factory is installed from the QCoreApplication constructor. Qt asks factories in the
@@ -199,12 +206,30 @@ QAccessibleInterface *quickItemFactory(const QString &className, QObject *object
 
 QAccessible::UpdateHandler qtUpdateHandler = nullptr;
 
+// A notification without text that is shown: nothing to say.
+bool emptyNotificationShown(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::ObjectShow)
+        return false;
+    QAccessibleInterface *accessible = event->accessibleInterface();
+    return accessible && accessible->role() == QAccessible::Notification
+        && accessible->text(QAccessible::Name).isEmpty();
+}
+
 void passOnUpdate(QAccessibleEvent *event)
 {
     auto *item = qobject_cast<QQuickItem *>(event->object());
     if (item && event->type() == QAccessible::TextCaretMoved && !item->hasActiveFocus())
         return;
     if (item && event->type() == QAccessible::Focus && !announcedAsFocus(item))
+        return;
+    if (item && event->type() == QAccessible::ObjectShow) {
+        if (!item->window())
+            return;
+        if (!QQuickItemPrivate::get(item)->componentComplete)
+            return;
+    }
+    if (emptyNotificationShown(event))
         return;
     // Qt's own way on: its handler, or without one the platform's accessibility bridge.
     QAccessible::installUpdateHandler(qtUpdateHandler);

@@ -5,6 +5,7 @@
 #include "QuickItems.h"
 #include "ScriptedHttpServer.h"
 
+#include <QAccessible>
 #include <QJsonObject>
 #include <QQuickWindow>
 #include <QTest>
@@ -65,10 +66,29 @@ struct RunningHost {
     }
 };
 
-// Presses Tab until `item` has the keyboard focus; false after `presses` presses without it.
+// Presses Tab until `item` has the keyboard focus, as a player does: a list is one stop of
+// the Tab order, so on another row of the list that holds `item` the arrow keys go on to its
+// row, and Tab from there. False after `presses` presses without it.
 inline bool tabTo(QQuickWindow *window, QQuickItem *item, int presses = 40)
 {
-    for (int i = 0; i < presses && !item->hasActiveFocus(); ++i)
+    for (int i = 0; i < presses && !item->hasActiveFocus(); ++i) {
+        QQuickItem *focused = window->activeFocusItem();
+        QQuickItem *rows = focused ? focused->parentItem() : nullptr;
+        const QAccessibleInterface *access
+            = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+        const bool row = access
+            && (access->role() == QAccessible::ListItem || access->role() == QAccessible::Grouping
+                || access->role() == QAccessible::StaticText);
+        const bool otherRow = row && rows && rows->isAncestorOf(item)
+            && !focused->isAncestorOf(item) && focused != item;
+        if (otherRow) {
+            const bool below = item->mapToItem(focused, QPointF()).y() > 0
+                || item->mapToItem(focused, QPointF()).x() > focused->width();
+            QTest::keyClick(window, below ? Qt::Key_Down : Qt::Key_Up);
+            if (window->activeFocusItem() != focused)
+                continue;
+        }
         QTest::keyClick(window, Qt::Key_Tab);
+    }
     return item->hasActiveFocus();
 }

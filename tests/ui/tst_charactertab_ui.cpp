@@ -463,6 +463,63 @@ private Q_SLOTS:
         QTRY_COMPARE((*perk)->property("color").value<QColor>(), rarityColour);
     }
 
+    // By keyboard alone everything the eye reads is reached, in few stops: the tab, described
+    // by what it shows first; the hero as a named group that describes the level; the
+    // equipment and the inventory as one stop each, their rows reached by the arrow keys,
+    // Home and End, and only the focused card's buttons on the way to the forge.
+    void keyboardReachesWhatTheEyeReads()
+    {
+        auto running = openCharacterTab();
+        QVERIFY(running);
+        QQuickWindow *window = running->window;
+        const auto access
+            = [](QQuickItem *item) { return QAccessible::queryAccessibleInterface(item); };
+        QQuickItem *tab = running->item(u"tab_character"_s);
+        QTRY_COMPARE(access(tab)->text(QAccessible::Description), u"Wächter, Lv 3. Strg+2"_s);
+
+        tab->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem *hero = running->item(u"heroPanel"_s);
+        QCOMPARE(window->activeFocusItem(), hero);
+        QCOMPARE(access(hero)->text(QAccessible::Name), u"Wächter"_s);
+        QCOMPARE(access(hero)->text(QAccessible::Description), u"Lv 3, Erfahrung 45 / 90 EP"_s);
+
+        const auto slot = [&](const QString &name) {
+            return running->item(u"slot_"_s + name)->property("item").value<QQuickItem *>();
+        };
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), slot(u"Waffe"_s));
+        QCOMPARE(access(slot(u"Waffe"_s))->text(QAccessible::Name), u"Waffe"_s);
+        QCOMPARE(access(slot(u"Waffe"_s))->role(), QAccessible::Grouping);
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(window->activeFocusItem(), slot(u"Kopf"_s));
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(window->activeFocusItem(), slot(u"Kopf"_s));
+        QTest::keyClick(window, Qt::Key_Home);
+        QCOMPARE(window->activeFocusItem(), slot(u"Waffe"_s));
+        QTest::keyClick(window, Qt::Key_End);
+        QCOMPARE(window->activeFocusItem(), slot(u"Kopf"_s));
+
+        QQuickItem *inventory = running->item(u"inventory"_s);
+        QCOMPARE(access(inventory)->text(QAccessible::Description), u"2 / 20"_s);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), cardOf(inventory, u"Eisenklinge"_s));
+        QTest::keyClick(window, Qt::Key_Right);
+        QQuickItem *helmet = cardOf(inventory, u"Wachhelm"_s);
+        QCOMPARE(window->activeFocusItem(), helmet);
+        QTest::keyClick(window, Qt::Key_Tab);
+        QCOMPARE(window->activeFocusItem(), buttonOn(inventory, u"Wachhelm"_s, u"equipButton"_s));
+        QQuickItem *slotFilter = running->item(u"slotFilter"_s);
+        for (int i = 0; i < 5 && window->activeFocusItem() != slotFilter; ++i) {
+            QTest::keyClick(window, Qt::Key_Tab);
+            QVERIFY(!cardOf(inventory, u"Eisenklinge"_s)->isAncestorOf(window->activeFocusItem()));
+        }
+        QCOMPARE(window->activeFocusItem(), slotFilter);
+        // Back into the list at the card last focused.
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QCOMPARE(window->activeFocusItem(), helmet);
+    }
+
     // The experience bar is a progress bar named "Erfahrung"; Qt 6.4 gives a Quick progress bar
     // no value to read, so the experience text describes it.
     void experienceBarForAssistiveTechnology()

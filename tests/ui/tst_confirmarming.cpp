@@ -90,10 +90,13 @@ private Q_SLOTS:
         gone->click();
         gone.reset();
         QCOMPARE(armed.keys(), u"Esc"_s);
+        QCOMPARE(armed.description(),
+                 u"Scharf. Bestätigen: noch einmal drücken. Abbrechen: Esc."_s);
 
         QVERIFY(ConfirmArming::disarmAll());
         QVERIFY(!armed.armed());
         QCOMPARE(armed.keys(), QString());
+        QCOMPARE(armed.description(), QString());
         QCOMPARE(confirmed.size(), 0);
         QCOMPARE(idleChanged.size(), 0);
         QVERIFY(!ConfirmArming::disarmAll());

@@ -301,13 +301,15 @@ private Q_SLOTS:
         QVERIFY2(kept >= before.size() / 2, qPrintable(u"%1 of %2"_s.arg(kept).arg(before.size())));
     }
 
-    // The tab row is one navigation area; the current tab is the selected page tab, and Space
-    // and Enter both switch.
+    // The tab row is one navigation area and one stop of the Tab order, at the open tab, which
+    // is the selected page tab. The arrow keys (round the row), Home and End open the others
+    // and take the focus along; the open tab describes what it shows first, then its key.
     void tabsByKeyboard()
     {
         auto running = showMainScreen(grants(1, 1));
         QVERIFY(running);
         QQuickWindow *window = running->window;
+        MainScreenModel *main = modelOf(*running);
         QQuickItem *row = running->item(u"tabRow"_s);
         QAccessibleInterface *rowAccess = QAccessible::queryAccessibleInterface(row);
         QVERIFY(rowAccess);
@@ -317,23 +319,43 @@ private Q_SLOTS:
         QQuickItem *overview = running->item(u"tab_overview"_s);
         QQuickItem *guild = running->item(u"tab_guild"_s);
         QQuickItem *friends = running->item(u"tab_friends"_s);
-        QVERIFY(QAccessible::queryAccessibleInterface(overview)->state().selected);
-        QVERIFY(!QAccessible::queryAccessibleInterface(guild)->state().selected);
+        const auto access
+            = [](QQuickItem *tab) { return QAccessible::queryAccessibleInterface(tab); };
+        QVERIFY(access(overview)->state().selected);
+        QVERIFY(!access(guild)->state().selected);
+        QVERIFY(!friends->activeFocusOnTab() && !guild->activeFocusOnTab());
+        QTRY_COMPARE(access(overview)->text(QAccessible::Description),
+                     main->overviewSummary() + u". Strg+1"_s);
+        QVERIFY(main->overviewSummary().startsWith(u"Essenzen, Chronik: Bereit zum Abholen: "_s));
+        QCOMPARE(access(guild)->text(QAccessible::Description), u"Strg+4"_s);
 
-        QVERIFY(tabTo(window, guild));
-        QTest::keyClick(window, Qt::Key_Space);
-        QCOMPARE(modelOf(*running)->currentTab(), u"guild"_s);
-        QVERIFY(!running->item(u"chronicle"_s));
-        QVERIFY(QAccessible::queryAccessibleInterface(guild)->state().selected);
-        QVERIFY(guild->hasActiveFocus());
-
-        QTest::keyClick(window, Qt::Key_Backtab);
-        QVERIFY(friends->hasActiveFocus());
-        QTest::keyClick(window, Qt::Key_Return);
-        QCOMPARE(modelOf(*running)->currentTab(), u"friends"_s);
         QVERIFY(tabTo(window, overview));
+        QTest::keyClick(window, Qt::Key_End);
+        QCOMPARE(main->currentTab(), u"guild"_s);
+        QVERIFY(!running->item(u"chronicle"_s));
+        QVERIFY(access(guild)->state().selected);
+        QVERIFY(guild->hasActiveFocus());
+        QVERIFY(guild->activeFocusOnTab() && !overview->activeFocusOnTab());
+        QTRY_COMPARE(access(guild)->text(QAccessible::Description),
+                     main->pageSummary() + u". Strg+4"_s);
+        QVERIFY(!main->pageSummary().isEmpty());
+
+        QTest::keyClick(window, Qt::Key_Left);
+        QCOMPARE(main->currentTab(), u"friends"_s);
+        QVERIFY(friends->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Right);
+        QTest::keyClick(window, Qt::Key_Right);
+        QCOMPARE(main->currentTab(), u"overview"_s);
+        QVERIFY(overview->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_Home);
         QTest::keyClick(window, Qt::Key_Enter);
+        QCOMPARE(main->currentTab(), u"overview"_s);
         QTRY_VERIFY(running->item(u"chronicle"_s));
+        // Shift+Tab leaves the row, Tab comes back to the open tab.
+        QTest::keyClick(window, Qt::Key_Backtab);
+        QVERIFY(!row->isAncestorOf(window->activeFocusItem()));
+        QTest::keyClick(window, Qt::Key_Tab);
+        QVERIFY(overview->hasActiveFocus());
     }
 
     // Every piece of the screen stays inside the smallest window; the page scrolls instead.

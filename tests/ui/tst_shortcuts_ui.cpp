@@ -79,7 +79,11 @@ private Q_SLOTS:
         for (int i = int(tabs.size()) - 1; i >= 0; --i) {
             press(running->window, Qt::Key(Qt::Key_1 + i), Qt::ControlModifier);
             QCOMPARE(main->currentTab(), tabs[i]);
-            QCOMPARE(descriptionOf(running->item(u"tab_"_s + tabs[i])), u"Strg+%1"_s.arg(i + 1));
+            // The open tab takes the focus, described by what it shows first, then its key.
+            QQuickItem *tab = running->item(u"tab_"_s + tabs[i]);
+            QVERIFY(tab->hasActiveFocus());
+            QVERIFY(!main->pageSummary().isEmpty());
+            QCOMPARE(descriptionOf(tab), main->pageSummary() + u". Strg+%1"_s.arg(i + 1));
         }
         press(running->window, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
         press(running->window, Qt::Key_2, Qt::AltModifier);
@@ -200,7 +204,8 @@ private Q_SLOTS:
         QQuickItem *remove = running->item(u"deleteAccountButton"_s);
         running->clickInSight(remove);
         QVERIFY(remove->property("armed").toBool());
-        QCOMPARE(descriptionOf(remove), u"Esc"_s);
+        QCOMPARE(descriptionOf(remove),
+                 u"Scharf. Bestätigen: noch einmal drücken. Abbrechen: Esc."_s);
 
         press(running->window, Qt::Key_Escape);
         QVERIFY(!remove->property("armed").toBool());

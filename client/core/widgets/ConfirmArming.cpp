@@ -6,6 +6,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The buttons armed right now. There are seldom more than one, all on the one window.
@@ -43,6 +45,12 @@ bool ConfirmArming::disarmAll()
 QString ConfirmArming::keys() const
 {
     return m_armed ? ShortcutNames::escape() : QString();
+}
+
+QString ConfirmArming::description() const
+{
+    return m_armed ? u"Scharf. Bestätigen: noch einmal drücken. Abbrechen: %1."_s.arg(keys())
+                   : QString();
 }
 
 void ConfirmArming::setInterval(int interval)

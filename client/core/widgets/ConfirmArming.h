@@ -16,6 +16,9 @@ class ConfirmArming : public QObject
     Q_PROPERTY(bool armed READ armed NOTIFY armedChanged)
     // The key that disarms it, while it is armed, for its accessible description.
     Q_PROPERTY(QString keys READ keys NOTIFY armedChanged)
+    // Its accessible description: while armed, that a second press confirms and which key
+    // disarms it, so that a screen reader says the button is armed.
+    Q_PROPERTY(QString description READ description NOTIFY armedChanged)
     Q_PROPERTY(int interval READ interval WRITE setInterval NOTIFY intervalChanged)
 
 public:
@@ -29,6 +32,7 @@ public:
 
     bool armed() const { return m_armed; }
     QString keys() const;
+    QString description() const;
     int interval() const { return m_timer.interval(); }
     // Applies from the next arming on.
     void setInterval(int interval);

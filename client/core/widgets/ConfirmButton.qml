@@ -21,7 +21,7 @@ GameButton {
     armed: arming.armed
     enabled: !disabled
     text: armed ? confirmLabel : label
-    Accessible.description: arming.keys
+    Accessible.description: arming.description
 
     onClicked: arming.click()
 
