@@ -573,8 +573,14 @@ class Journey:
     def guild(self):
         self.step("Ctrl+4 opens the guild tab", lambda: key("ctrl+4"), r"Gilde page tab",
                   "the guild tab, selected")
-        self.then("the guild tab's first content", r"Gilde finden",
-                  "what the guild tab shows first")
+        # A guild still on its way is told as loading; what the tab shows then comes into
+        # sight before the journey goes on.
+        said = self.then("the guild tab's first content", r"Gilde finden|Lade …",
+                         "what the guild tab shows first")
+        if said and "Lade" in said:
+            end = time.monotonic() + STEP_TIMEOUT
+            while not shown_node(r"^Gilde finden$") and time.monotonic() < end:
+                time.sleep(0.1)
 
         def found():
             try:
