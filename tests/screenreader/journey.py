@@ -82,31 +82,11 @@ class Speech:
             time.sleep(0.05)
 
 
-def focused_field_text():
-    """The text of the text field that has the focus, read from the accessibility tree."""
-    desktop = Atspi.get_desktop(0)
-    Atspi.Accessible.clear_cache(desktop)
-    for index in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(index)
-        if app is None or "vantorel" not in (app.get_name() or "").lower():
-            continue
-        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
-        stack = [app]
-        while stack:
-            node = stack.pop()
-            try:
-                if node.get_state_set().contains(Atspi.StateType.FOCUSED) \
-                        and node.get_role_name() in ("text", "spin button"):
-                    return Atspi.Text.get_text(node, 0, -1)
-                stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
-            except Exception:  # a node that went away while it was read
-                continue
-    return None
-
-
-def focused_node():
-    """The focused node of the program as (place in the tree, name, role), read from the
-    accessibility tree; hidden branches are passed over."""
+def find_in_program(test, showing_only=False):
+    """The first value other than None that `test(place, node, states)` gives for a node of
+    the program, read afresh from the accessibility tree (`place`: the path of child indexes
+    from the application). With `showing_only`, hidden branches are passed over. A node that
+    goes away while it is read is passed over too."""
     desktop = Atspi.get_desktop(0)
     Atspi.Accessible.clear_cache(desktop)
     for index in range(desktop.get_child_count()):
@@ -119,10 +99,11 @@ def focused_node():
             place, node = stack.pop()
             try:
                 states = node.get_state_set()
-                if place and not states.contains(Atspi.StateType.SHOWING):
+                if showing_only and place and not states.contains(Atspi.StateType.SHOWING):
                     continue
-                if states.contains(Atspi.StateType.FOCUSED):
-                    return place, node.get_name() or "", node.get_role_name()
+                found = test(place, node, states)
+                if found is not None:
+                    return found
                 stack.extend((place + (i,), node.get_child_at_index(i))
                              for i in range(node.get_child_count()))
             except Exception:  # a node that went away while it was read
@@ -130,50 +111,43 @@ def focused_node():
     return None
 
 
+def focused_field_text():
+    """The text of the text field that has the focus, read from the accessibility tree."""
+    def text(_, node, states):
+        if states.contains(Atspi.StateType.FOCUSED) \
+                and node.get_role_name() in ("text", "spin button"):
+            return Atspi.Text.get_text(node, 0, -1)
+        return None
+    return find_in_program(text)
+
+
+def focused_node():
+    """The focused node of the program as (place in the tree, name, role), read from the
+    accessibility tree; hidden branches are passed over."""
+    def focused(place, node, states):
+        if states.contains(Atspi.StateType.FOCUSED):
+            return place, node.get_name() or "", node.get_role_name()
+        return None
+    return find_in_program(focused, showing_only=True)
+
+
 def shown_amount(kind):
     """The balance on the essence card of `kind`, or None while it shows none."""
-    desktop = Atspi.get_desktop(0)
-    Atspi.Accessible.clear_cache(desktop)
     regex = re.compile(rf"^{kind}: (\d+)$")
-    for index in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(index)
-        if app is None or "vantorel" not in (app.get_name() or "").lower():
-            continue
-        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
-        stack = [app]
-        while stack:
-            node = stack.pop()
-            try:
-                match = regex.match(node.get_name() or "")
-                if match:
-                    return int(match.group(1))
-                stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
-            except Exception:  # a node that went away while it was read
-                continue
-    return None
+    def amount(_, node, __):
+        match = regex.match(node.get_name() or "")
+        return int(match.group(1)) if match else None
+    return find_in_program(amount)
 
 
 def shown_node(pattern):
     """Whether the program shows a node whose name matches, read from the accessibility tree."""
-    desktop = Atspi.get_desktop(0)
-    Atspi.Accessible.clear_cache(desktop)
     regex = re.compile(pattern)
-    for index in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(index)
-        if app is None or "vantorel" not in (app.get_name() or "").lower():
-            continue
-        Atspi.Accessible.set_cache_mask(app, Atspi.Cache.NONE)
-        stack = [app]
-        while stack:
-            node = stack.pop()
-            try:
-                if node.get_state_set().contains(Atspi.StateType.SHOWING) \
-                        and regex.search(node.get_name() or ""):
-                    return True
-                stack.extend(node.get_child_at_index(i) for i in range(node.get_child_count()))
-            except Exception:  # a node that went away while it was read
-                continue
-    return False
+    def shown(_, node, states):
+        if states.contains(Atspi.StateType.SHOWING) and regex.search(node.get_name() or ""):
+            return True
+        return None
+    return find_in_program(shown) is True
 
 
 def wait_until_shown(pattern, what, timeout=60):
@@ -578,9 +552,7 @@ class Journey:
         said = self.then("the guild tab's first content", r"Gilde finden|Lade …",
                          "what the guild tab shows first")
         if said and "Lade" in said:
-            end = time.monotonic() + STEP_TIMEOUT
-            while not shown_node(r"^Gilde finden$") and time.monotonic() < end:
-                time.sleep(0.1)
+            wait_until_shown(r"^Gilde finden$", "the guild browser", timeout=STEP_TIMEOUT)
 
         def found():
             try:

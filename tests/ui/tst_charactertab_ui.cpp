@@ -406,14 +406,15 @@ private Q_SLOTS:
         QQuickItem *hero = running->item(u"heroPanel"_s);
         QQuickItem *equipment = running->item(u"equipmentPanel"_s);
         QVERIFY(hero && equipment);
-        const QRectF heroBox = QuickItems::sceneBox(hero);
-        const QRectF equipmentBox = QuickItems::sceneBox(equipment);
+        // The panels follow the new width once the layout has taken it, which may be a
+        // frame after the window's polish.
+        const auto box = [](QQuickItem *item) { return QuickItems::sceneBox(item); };
         if (sideBySide) {
-            QCOMPARE(equipmentBox.top(), heroBox.top());
+            QTRY_COMPARE(box(equipment).top(), box(hero).top());
             QCOMPARE(QuickItems::gapBetween(hero, equipment, true), 16.0);
         } else {
-            QCOMPARE(equipmentBox.left(), heroBox.left());
-            QCOMPARE(equipmentBox.width(), heroBox.width());
+            QTRY_COMPARE(box(equipment).left(), box(hero).left());
+            QCOMPARE(box(equipment).width(), box(hero).width());
             QCOMPARE(QuickItems::gapBetween(hero, equipment), 16.0);
         }
     }
