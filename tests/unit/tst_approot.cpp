@@ -300,10 +300,10 @@ void TestAppRoot::requestLeftRunningFollowsItsRedirect()
     ScriptedAnswer moved = ScriptedAnswer::json(307, {});
     moved.headers = {{"Location", "/v1/me/"}};
     moved.delay = 300ms;
-    scriptSession(server, PlayerWithClass,
-                  {{u"/v1/me"_s, moved},
-                   {u"/v1/content/essences"_s,
-                    ScriptedAnswer::json(500, R"({"error":"internal_error"})")}});
+    scriptSession(
+        server, PlayerWithClass,
+        {{u"/v1/me"_s, moved},
+         {u"/v1/content/essences"_s, ScriptedAnswer::json(500, R"({"error":"internal_error"})")}});
     server.script("GET", u"/v1/me/"_s, ScriptedAnswer::json(200, PlayerWithClass));
     FakeHostBridge host;
     save(host, server.baseUrl(), u"t"_s);
